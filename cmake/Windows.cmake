@@ -1,0 +1,20 @@
+# Unicode, a statically linked runtime (Quorvane.exe needs no DLL but the system's),
+# and Windows 7 as the oldest system whose API we call.
+add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601 WINVER=0x0601)
+add_link_options(-static -static-libgcc -static-libstdc++)
+# Programs with a wide entry point (wWinMain) link with -municode; the tests keep gtest's main.
+function(qv_wide_entry target)
+  target_link_options(${target} PRIVATE -municode)
+endfunction()
+
+# One Wine prefix per build tree, booted on first use by the runner script.
+set(QV_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "Wine prefix for tests")
+set(QV_WINE_RUN ${CMAKE_SOURCE_DIR}/scripts/wine-run)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${QV_WINE_RUN} ${QV_WINEPREFIX})
+
+# The i686 build has to compile and link; this kernel cannot run it.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(QV_CAN_RUN OFF)
+else()
+  set(QV_CAN_RUN ON)
+endif()

@@ -1,0 +1,66 @@
+#pragma once
+// The IDE's own registry keys under HKEY_CURRENT_USER, as the launcher reads them, over a
+// small registry interface: Win32 in the program, in memory in the tests.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class TRegDataType { rdString, rdExpandString, rdOther };
+
+// A value as stored: its type and its data as UTF-16 code units (NULs included).
+struct TRegData {
+  TRegDataType Type = TRegDataType::rdString;
+  std::wstring Data;
+};
+
+class TRegistryKey {
+public:
+  virtual ~TRegistryKey() = default;
+  virtual std::vector<std::wstring> SubKeyNames() = 0;
+  // nullopt when the value is absent; ERegistryException when it exists but cannot be read.
+  virtual std::optional<TRegData> ReadValue(const std::wstring& name) = 0;
+  // Every value in enumeration order, read in one pass; stops with ERegistryException at a
+  // value that cannot be read, after handing on the ones before it.
+  virtual void EnumValues(const std::function<void(const std::wstring& name, const TRegData& data)>& each) = 0;
+  // Opened for reading, never created; null when absent or refused.
+  virtual std::unique_ptr<TRegistryKey> OpenSubKey(const std::wstring& name) = 0;
+  // Deletes the subkey with everything below it; an absent subkey is no error.
+  virtual void DeleteSubKeyTree(const std::wstring& name) = 0;
+};
+
+// Keys are opened with the access their operation needs: reading, or what deleting a
+// subtree needs.
+enum class TKeyAccess { kaRead, kaErase };
+
+class TRegistryHive {
+public:
+  virtual ~TRegistryHive() = default;
+  // Opens the key below HKEY_CURRENT_USER, creating it when absent; null when it can be
+  // neither opened nor created.
+  virtual std::unique_ptr<TRegistryKey> OpenKey(const std::wstring& path, TKeyAccess access) = 0;
+};
+
+extern const wchar_t* const IdeRootKey;      // "Software\Borland\Delphi"
+extern const wchar_t* const ClosedProjectsKey; // "Closed Projects"
+
+// The text of a string value, up to its first NUL; environment references stay unexpanded.
+// ERegistryException "'name' のデータ型が不正です" for any other type.
+std::wstring RegDataText(const std::wstring& name, const TRegData& data);
+
+// The installed versions: the subkey names of the IDE's root key, in enumeration order.
+std::vector<std::wstring> ListIdeVersions(TRegistryHive& hive);
+
+// Sets ideAppPath from the version's "App" value and hands each recently closed project's
+// path to append, in the order of the history values. An error stops the load where it
+// occurs: what was appended stays, and ideAppPath keeps its old value when "App" failed.
+void LoadClosedProjects(TRegistryHive& hive, const std::wstring& version, std::wstring& ideAppPath,
+                        const std::function<void(const std::wstring& path)>& append);
+
+// Deletes the version's recently-closed-projects history with everything below it.
+void EraseClosedProjects(TRegistryHive& hive, const std::wstring& version);
+
+// The project path a history value holds: the second item of its comma text, single
+// quotes read as double quotes. EListError (index 1) when the text has fewer items.
+std::wstring HistoryValuePath(const std::wstring& text);

@@ -1,0 +1,77 @@
+// A stand-in for the IDE: a top-level window of the IDE's main window class "TAppBuilder"
+// that becomes visible after a delay, as the real IDE's does once it is ready.
+//   QV_IDE_LOG       file that receives the full command line (UTF-8, one line appended)
+//   QV_IDE_DELAY     milliseconds before the window shows (default 1500)
+//   QV_IDE_LIFETIME  milliseconds until the program ends by itself (default: until closed)
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+const UINT_PTR ShowTimer = 1, EndTimer = 2;
+
+std::wstring Env(const wchar_t* name) {
+  wchar_t buf[1024];
+  DWORD n = GetEnvironmentVariableW(name, buf, 1024);
+  return (n > 0 && n < 1024) ? std::wstring(buf, n) : std::wstring();
+}
+
+void LogCommandLine() {
+  const std::wstring path = Env(L"QV_IDE_LOG");
+  if (path.empty()) return;
+  const wchar_t* cmd = GetCommandLineW();
+  int len = WideCharToMultiByte(CP_UTF8, 0, cmd, -1, nullptr, 0, nullptr, nullptr);
+  std::string utf8(len > 0 ? len - 1 : 0, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, cmd, -1, utf8.data(), len, nullptr, nullptr);
+  utf8 += "\n";
+  HANDLE f = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(f, utf8.data(), DWORD(utf8.size()), &written, nullptr);
+  CloseHandle(f);
+}
+
+LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+  case WM_TIMER:
+    KillTimer(wnd, wp);
+    if (wp == ShowTimer)
+      ShowWindow(wnd, SW_SHOWNORMAL);
+    else
+      DestroyWindow(wnd);
+    return 0;
+  case WM_DESTROY:
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcW(wnd, msg, wp, lp);
+}
+
+UINT EnvMillis(const wchar_t* name, UINT fallback) {
+  const std::wstring v = Env(name);
+  return v.empty() ? fallback : UINT(wcstoul(v.c_str(), nullptr, 10));
+}
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  LogCommandLine();
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = WndProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = HBRUSH(COLOR_APPWORKSPACE + 1);
+  wc.lpszClassName = L"TAppBuilder";
+  RegisterClassW(&wc);
+  HWND wnd = CreateWindowExW(0, L"TAppBuilder", L"Delphi (stand-in)", WS_OVERLAPPEDWINDOW, 40, 40, 640, 120, nullptr,
+                             nullptr, instance, nullptr);
+  SetTimer(wnd, ShowTimer, EnvMillis(L"QV_IDE_DELAY", 1500), nullptr);
+  if (UINT life = EnvMillis(L"QV_IDE_LIFETIME", 0)) SetTimer(wnd, EndTimer, life, nullptr);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}
