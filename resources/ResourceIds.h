@@ -1,0 +1,15 @@
+// Resource identifiers shared by the resource script and the program.
+#pragma once
+
+#define QV_MAINICON L"MAINICON"
+
+// Title banner of the main window: 399 x 89, 24 bits per pixel.
+#define IDB_TITLEBANNER 101
+// The two 16 x 16 list images side by side (32 x 16), transparent where magenta (FF00FF).
+#define IDB_PROJECTIMAGES 102
+// The built-in splash pictures: 450 x 300, 24 bits per pixel, uncompressed.
+#define IDB_SPLASH1 201
+#define IDB_SPLASH2 202
+
+// The file filter of the project file dialog.
+#define IDS_PROJECTFILTER 1001
