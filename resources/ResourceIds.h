@@ -1,7 +1,7 @@
 // Resource identifiers shared by the resource script and the program.
 #pragma once
+// The icon group is named "MAINICON" (a string name, not a number).
 
-#define QV_MAINICON L"MAINICON"
 
 // Title banner of the main window: 399 x 89, 24 bits per pixel.
 #define IDB_TITLEBANNER 101
