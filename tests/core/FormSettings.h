@@ -1,0 +1,54 @@
+#pragma once
+// The settings the main window keeps, read and written the way its create and destroy
+// handlers do it, in their order. Shared by the tests, the bench and the fuzz target.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ExIniFiles.h"
+
+struct TFormSettings {
+  bool NoProject = false;
+  bool ShowHeapMemory = false;
+  bool HeapVerify = false;
+  std::int32_t Splash = 0;
+  std::int32_t ActiveItemIndex = 0;
+  std::wstring LastUseIDE;
+  std::wstring BootSnd;
+  std::vector<std::wstring> Actives{L"通常起動"};
+
+  bool operator==(const TFormSettings&) const = default;
+};
+
+inline TFormSettings LoadLikeFormCreate(const std::wstring& exePath, TTextFileSystem& files) {
+  TFormSettings s;
+  TMemIniFileEx ini(exePath, files);
+  ini.ReadLines(L"Actives", s.Actives);
+  ini.CurrentSection = L"DelphiOption";
+  s.NoProject = ini.ReadFlag(L"NP", false);
+  s.ShowHeapMemory = ini.ReadFlag(L"HM", false);
+  s.HeapVerify = ini.ReadFlag(L"HV", false);
+  s.Splash = ini.ReadNumber(L"Splash", 0);
+  ini.CurrentSection = L"BootOption";
+  s.ActiveItemIndex = ini.ReadNumber(L"ActiveItemIndex", 0);
+  s.LastUseIDE = ini.ReadText(L"LastUseIDE", L"");
+  ini.CurrentSection = L"Path";
+  s.BootSnd = ini.ReadText(L"BootSnd", L"");
+  return s;
+}
+
+inline void SaveLikeFormDestroy(const std::wstring& exePath, TTextFileSystem& files, const TFormSettings& s) {
+  TMemIniFileEx ini(exePath, files);
+  ini.CurrentSection = L"DelphiOption";
+  ini.WriteFlag(L"NP", s.NoProject);
+  ini.WriteFlag(L"HM", s.ShowHeapMemory);
+  ini.WriteFlag(L"HV", s.HeapVerify);
+  ini.WriteNumber(L"Splash", s.Splash);
+  ini.CurrentSection = L"BootOption";
+  ini.WriteNumber(L"ActiveItemIndex", s.ActiveItemIndex);
+  ini.WriteText(L"LastUseIDE", s.LastUseIDE);
+  ini.CurrentSection = L"Path";
+  ini.WriteText(L"BootSnd", s.BootSnd);
+  ini.WriteLines(L"Actives", s.Actives, false);
+  ini.UpdateFile();
+}

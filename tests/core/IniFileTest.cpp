@@ -1,0 +1,341 @@
+// The settings file on a real disk: what loads from given bytes, and the bytes a save leaves.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "Errors.h"
+#include "ExIniFiles.h"
+#include "FormSettings.h"
+#include "native/PosixTextFileSystem.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// "通常起動" in code page 932.
+const std::string NormalBootCp932 = "\x92\xCA\x8F\xED\x8B\x4E\x93\xAE";
+
+std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+class SettingsFile : public testing::Test {
+protected:
+  TPosixTextFileSystem files;
+  std::string dir, ini;
+  std::wstring exe, iniPath;
+
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qvini-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    ini = dir + "/Quorvane.ini";
+    exe = Wide(dir) + L"/Quorvane.exe";
+    iniPath = Wide(ini);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void Put(const std::string& bytes) const { std::ofstream(ini, std::ios::binary) << bytes; }
+  std::string Disk() const {
+    std::ifstream in(ini, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    return names;
+  }
+  TFormSettings Load() { return LoadLikeFormCreate(exe, files); }
+  void Save(const TFormSettings& s) { SaveLikeFormDestroy(exe, files, s); }
+};
+
+TFormSettings ExampleSettings() {
+  TFormSettings s;
+  s.ShowHeapMemory = true;
+  s.ActiveItemIndex = 1;
+  s.LastUseIDE = L"Delphi 7";
+  s.BootSnd = L"C:\\Sounds\\start.wav";
+  s.Actives = {L"通常起動", L"C:\\Work\\Sample\\Sample.dpr"};
+  return s;
+}
+
+TEST_F(SettingsFile, FirstCloseWritesTheExampleFileByteForByte) {
+  Save(ExampleSettings());
+  EXPECT_EQ(Disk(), "[DelphiOption]\r\nNP=0\r\nHM=1\r\nHV=0\r\nSplash=0\r\n\r\n"
+                    "[BootOption]\r\nActiveItemIndex=1\r\nLastUseIDE=Delphi 7\r\n\r\n"
+                    "[Path]\r\nBootSnd=C:\\Sounds\\start.wav\r\n\r\n"
+                    "[Actives]\r\n" +
+                        NormalBootCp932 + "\r\nC:\\Work\\Sample\\Sample.dpr\r\n\r\n");
+  EXPECT_EQ(Load(), ExampleSettings());
+  EXPECT_EQ(Entries(), std::vector<std::string>{"Quorvane.ini"});
+}
+
+TEST_F(SettingsFile, MissingFileGivesTheDefaults) {
+  EXPECT_EQ(Load(), TFormSettings());
+  EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(SettingsFile, FileNameIsTheExecutablesWithExtensionIni) {
+  EXPECT_EQ(TMemIniFileEx(exe, files).FileName(), iniPath);
+  EXPECT_EQ(TMemIniFileEx(Wide(dir) + L"/Quorvane", files).FileName(), iniPath);
+  EXPECT_EQ(TMemIniFileEx(Wide(dir) + L"/Quorvane.v2.exe", files).FileName(), Wide(dir) + L"/Quorvane.v2.ini");
+}
+
+// How a value on a file line reads back: as a number with default 42, and as a flag with
+// either default.
+struct ValueCase {
+  const wchar_t* text;
+  std::int32_t number;
+  bool flagDefaultFalse, flagDefaultTrue;
+  friend void PrintTo(const ValueCase& c, std::ostream* os) { *os << testing::PrintToString(std::wstring(c.text)); }
+};
+
+class ValueTable : public SettingsFile, public testing::WithParamInterface<ValueCase> {};
+
+TEST_P(ValueTable, ReadsAsNumberAndFlag) {
+  std::string line = "K=";
+  AppendUtf8(GetParam().text, line);
+  Put("\xEF\xBB\xBF[S]\r\n" + line + "\r\n");
+  TMemIniFileEx ini(exe, files);
+  ini.CurrentSection = L"S";
+  EXPECT_EQ(ini.ReadNumber(L"K", 42), GetParam().number);
+  EXPECT_EQ(ini.ReadFlag(L"K", false), GetParam().flagDefaultFalse);
+  EXPECT_EQ(ini.ReadFlag(L"K", true), GetParam().flagDefaultTrue);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileLines, ValueTable,
+                         testing::Values(ValueCase{L"2", 2, true, true}, ValueCase{L"-1", -1, true, true},
+                                         ValueCase{L"0", 0, false, false}, ValueCase{L"yes", 42, false, true},
+                                         ValueCase{L"", 42, false, true}, ValueCase{L"0x3", 3, true, true},
+                                         ValueCase{L"0X1f", 31, true, true}, ValueCase{L"$1F", 31, true, true},
+                                         ValueCase{L"0x", 42, false, true}, ValueCase{L"$", 42, false, true},
+                                         ValueCase{L"-0x10", 42, false, true}, ValueCase{L"+7", 7, true, true},
+                                         ValueCase{L"00012", 12, true, true}, ValueCase{L"  12\t", 12, true, true},
+                                         ValueCase{L"2147483647", 2147483647, true, true},
+                                         ValueCase{L"-2147483648", -2147483647 - 1, true, true},
+                                         ValueCase{L"2147483648", 42, false, true},
+                                         ValueCase{L"-2147483649", 42, false, true},
+                                         ValueCase{L"$FFFFFFFF", -1, true, true},
+                                         ValueCase{L"0x000000010", 16, true, true},
+                                         ValueCase{L"$100000000", 42, false, true}, ValueCase{L"1 2", 42, false, true},
+                                         ValueCase{L"12abc", 42, false, true}, ValueCase{L"１２", 42, false, true}));
+
+// One file with what hand editing leaves: comments, blank lines, a line before the first
+// header, other letter case, duplicated sections and keys, blanks around "=", and "Actives"
+// not last.
+const std::string HandEdited = "; written by hand\r\n"
+                               "stray=before any header\r\n"
+                               "[delphioption]\n"
+                               "np=1\n"
+                               "  HM = 1  \r"
+                               "; HV=1 commented out\r\n"
+                               "HV=1\r\n"
+                               "\r\n"
+                               "hv=0\r\n"
+                               "[ Other ]\r\n"
+                               " key = value with blanks \t\r\n"
+                               "no equals sign\r\n"
+                               "[BootOption]\r\n"
+                               "LastUseIDE=  Delphi 7  \r\n"
+                               "[Actives]\r\n" +
+                               NormalBootCp932 +
+                               "\r\n"
+                               "  C:\\a.dpr  \r\n"
+                               "%\x8B\xF3\x8D\x73%\r\n" // "%空行%"
+                               "[BOOTOPTION]\r\n"
+                               "ActiveItemIndex=2\r\n"
+                               "[Path]\r\n"
+                               "BootSnd=x";
+
+TEST_F(SettingsFile, ReadsTheLaterOccurrenceInAnyLetterCase) {
+  Put(HandEdited);
+  TFormSettings expected;
+  expected.NoProject = expected.ShowHeapMemory = true;
+  expected.HeapVerify = false;
+  expected.ActiveItemIndex = 2;
+  expected.LastUseIDE = L""; // only in the earlier "BootOption"
+  expected.BootSnd = L"x";
+  expected.Actives = {L"通常起動", L"C:\\a.dpr", L""};
+  EXPECT_EQ(Load(), expected);
+
+  TMemIniFileEx file(exe, files);
+  EXPECT_EQ(file.ReadString(L"OTHER", L"KEY", L"?"), L"value with blanks");
+  EXPECT_EQ(file.ReadSectionValues(L"other"), (std::vector<std::wstring>{L"key=value with blanks", L"no equals sign"}));
+  EXPECT_EQ(file.ReadString(L"Other", L"no equals sign", L"?"), L"?");
+  EXPECT_FALSE(file.SectionExists(L"stray"));
+}
+
+TEST_F(SettingsFile, SaveKeepsForeignContentParsedAndMovesActivesLast) {
+  Put(HandEdited);
+  TFormSettings s;
+  s.HeapVerify = true;
+  s.ActiveItemIndex = -1;
+  s.LastUseIDE = L"D7";
+  s.BootSnd = L"  C:\\s.wav  ";
+  s.Actives = {L"通常起動", L"C:\\b.dpr"};
+  Save(s);
+  EXPECT_EQ(Disk(), "[delphioption]\r\nNP=0\r\nHM=0\r\nHV=1\r\nHV=1\r\nSplash=0\r\n\r\n"
+                    "[Other]\r\nkey=value with blanks\r\nno equals sign\r\n\r\n"
+                    "[BootOption]\r\nLastUseIDE=Delphi 7\r\n\r\n"
+                    "[BOOTOPTION]\r\nActiveItemIndex=-1\r\nLastUseIDE=D7\r\n\r\n"
+                    "[Path]\r\nBootSnd=C:\\s.wav\r\n\r\n"
+                    "[Actives]\r\n" +
+                        NormalBootCp932 + "\r\nC:\\b.dpr\r\n\r\n");
+}
+
+TEST_F(SettingsFile, AbsentSectionsAreAppendedInTheOrderWritten) {
+  Put("[Path]\r\nBootSnd=a\r\n[Mine]\r\nX=1\r\n");
+  Save(TFormSettings());
+  EXPECT_EQ(Disk(), "[Path]\r\nBootSnd=\r\n\r\n[Mine]\r\nX=1\r\n\r\n"
+                    "[DelphiOption]\r\nNP=0\r\nHM=0\r\nHV=0\r\nSplash=0\r\n\r\n"
+                    "[BootOption]\r\nActiveItemIndex=0\r\nLastUseIDE=\r\n\r\n"
+                    "[Actives]\r\n" +
+                        NormalBootCp932 + "\r\n\r\n");
+}
+
+TEST_F(SettingsFile, ActivesLinesAsTheListSeesThem) {
+  // A header without lines loads like no section: the list keeps its built-in item.
+  Put("[Actives]\r\n[Path]\r\nBootSnd=x\r\n");
+  EXPECT_EQ(Load().Actives, std::vector<std::wstring>{L"通常起動"});
+
+  // An empty item is dropped by the save; one that looks like a header starts a section that
+  // takes the items after it.
+  TFormSettings s;
+  s.Actives = {L"通常起動", L"A=1", L"", L" B ", L"[New]", L"C"};
+  Save(s);
+  EXPECT_EQ(Load().Actives, (std::vector<std::wstring>{L"通常起動", L"A=1", L"B"}));
+  EXPECT_EQ(TMemIniFileEx(exe, files).ReadSectionValues(L"New"), std::vector<std::wstring>{L"C"});
+}
+
+TEST_F(SettingsFile, EmptyLinesSurviveOnlyAsTheMarker) {
+  TMemIniFileEx ini(exe, files);
+  ini.WriteLines(L"Actives", {L"a", L"", L"b"}, true);
+  ini.UpdateFile();
+  EXPECT_EQ(Disk(), "[Actives]\r\na\r\n%\x8B\xF3\x8D\x73%\r\nb\r\n\r\n");
+  std::vector<std::wstring> lines{L"untouched"};
+  EXPECT_TRUE(TMemIniFileEx(exe, files).ReadLines(L"Actives", lines));
+  EXPECT_EQ(lines, (std::vector<std::wstring>{L"a", L"", L"b"}));
+  lines = {L"untouched"};
+  EXPECT_FALSE(TMemIniFileEx(exe, files).ReadLines(L"Absent", lines));
+  EXPECT_EQ(lines, std::vector<std::wstring>{L"untouched"});
+}
+
+TEST_F(SettingsFile, JapaneseRoundTripsThroughCodePage932) {
+  // 0x5C and 0x5D as trail bytes: "ソ" is 83 5C, "表" 95 5C, "‐" 81 5D. The last line is
+  // "[表‐", which only a parser of bytes would take for a header.
+  const std::string lines = "[Actives]\r\n" + NormalBootCp932 +
+                            "\r\n"
+                            "C:\\\x83\x5C\x83\x74\x83\x67\\\x95\x5C.dpr\r\n"
+                            "[\x95\x5C\x81\x5D\r\n\r\n";
+  Put(lines);
+  TFormSettings s = Load();
+  EXPECT_EQ(s.Actives, (std::vector<std::wstring>{L"通常起動", L"C:\\ソフト\\表.dpr", L"[表‐"}));
+  TMemIniFileEx(exe, files).UpdateFile();
+  EXPECT_EQ(Disk(), lines);
+  s.LastUseIDE = L"デルファイ 7";
+  Save(s);
+  EXPECT_EQ(Load(), s);
+  EXPECT_NE(Disk().find("LastUseIDE=\x83\x66\x83\x8B\x83\x74\x83\x40\x83\x43 7\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsFile, TextOutsideCodePage932IsSavedAsUtf8WithByteOrderMark) {
+  // A Korean folder, an accented one, an emoji, and the wave dash U+301C, which some
+  // converters turn into 0x8160 and read back as U+FF5E.
+  for (const wchar_t* item : {L"C:\\작업\\a.dpr", L"C:\\Café\\b.dpr", L"C:\\😀\\c.dpr", L"C:\\〜\\d.dpr"}) {
+    TFormSettings s;
+    s.Actives = {L"通常起動", item};
+    Save(s);
+    std::string expected = "\xEF\xBB\xBF[DelphiOption]\r\nNP=0\r\nHM=0\r\nHV=0\r\nSplash=0\r\n\r\n"
+                           "[BootOption]\r\nActiveItemIndex=0\r\nLastUseIDE=\r\n\r\n"
+                           "[Path]\r\nBootSnd=\r\n\r\n[Actives]\r\n\xE9\x80\x9A\xE5\xB8\xB8\xE8\xB5\xB7\xE5\x8B\x95\r\n";
+    AppendUtf8(item, expected);
+    EXPECT_EQ(Disk(), expected + "\r\n\r\n");
+    EXPECT_EQ(Load(), s);
+  }
+  // Once the content fits code page 932 again, the file is code page 932 again.
+  Save(TFormSettings());
+  EXPECT_EQ(Disk().substr(0, 15), "[DelphiOption]\r");
+  EXPECT_EQ(Load(), TFormSettings());
+}
+
+TEST_F(SettingsFile, LoadsAnyLineEnding) {
+  Put("[Actives]\ra\nb\r\n\r\nc\n\rd");
+  EXPECT_EQ(Load().Actives, (std::vector<std::wstring>{L"a", L"b", L"c", L"d"}));
+}
+
+// Errors, with the text the user sees.
+TEST_F(SettingsFile, AFileThatCannotBeReadIsAnError) {
+  fs::create_directory(ini);
+  try {
+    TMemIniFileEx file(exe, files);
+    ADD_FAILURE() << "no error";
+  } catch (const EFileError& e) {
+    EXPECT_EQ(e.Message(), L"設定ファイル \"" + iniPath + L"\" を読み込めません: Is a directory");
+  }
+}
+
+TEST_F(SettingsFile, AReadOnlyFileIsRefusedAndStaysAsItWas) {
+  Put("[Path]\r\nBootSnd=old\r\n");
+  ASSERT_EQ(chmod(ini.c_str(), 0444), 0);
+  try {
+    Save(ExampleSettings());
+    ADD_FAILURE() << "no error";
+  } catch (const EFileError& e) {
+    EXPECT_EQ(e.Message(), L"設定ファイル \"" + iniPath + L"\" に書き込めません: Permission denied");
+  }
+  EXPECT_EQ(Disk(), "[Path]\r\nBootSnd=old\r\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"Quorvane.ini"});
+}
+
+TEST_F(SettingsFile, AMissingFolderLoadsDefaultsAndCannotBeSaved) {
+  const std::wstring missing = Wide(dir) + L"/gone/Quorvane.exe";
+  EXPECT_EQ(LoadLikeFormCreate(missing, files), TFormSettings());
+  try {
+    SaveLikeFormDestroy(missing, files, TFormSettings());
+    ADD_FAILURE() << "no error";
+  } catch (const EFileError& e) {
+    EXPECT_EQ(e.Message(),
+              L"設定ファイル \"" + Wide(dir) + L"/gone/Quorvane.ini\" に書き込めません: No such file or directory");
+  }
+}
+
+// A file size limit makes the write fail part-way, as a full disk would.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t bytes) : oldHandler_(signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit small = old_;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+
+private:
+  rlimit old_{};
+  sighandler_t oldHandler_;
+};
+
+TEST_F(SettingsFile, ASaveThatFailsPartWayLeavesTheOldFileAndNoTemporaryFile) {
+  const std::string old = "[Actives]\r\n" + NormalBootCp932 + "\r\nC:\\old.dpr\r\n\r\n";
+  Put(old);
+  TFormSettings s = ExampleSettings();
+  for (int i = 0; i < 2000; ++i) s.Actives.push_back(L"C:\\Work\\Project" + std::to_wstring(i) + L"\\Project.dpr");
+  try {
+    FileSizeLimit limit(8192);
+    Save(s);
+    ADD_FAILURE() << "no error";
+  } catch (const EFileError& e) {
+    EXPECT_EQ(e.Message(), L"設定ファイル \"" + iniPath + L"\" に書き込めません: File too large");
+  }
+  EXPECT_EQ(Disk(), old);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"Quorvane.ini"});
+  Save(s);
+  EXPECT_EQ(Load(), s);
+}
+} // namespace
