@@ -10,13 +10,23 @@ qv_wine_env() {
 }
 
 # qv_boot_prefix: boots $WINEPREFIX once; concurrent callers wait for the first.
+# Nothing started under the lock may inherit its descriptor, or the lock would outlive us.
 qv_boot_prefix() {
   mkdir -p "$(dirname "$WINEPREFIX")"
+  [ -f "$WINEPREFIX/.qv-booted" ] && return 0
   (
     flock 9
     if [ ! -f "$WINEPREFIX/.qv-booted" ]; then
-      wineboot -i >/dev/null 2>&1 || true
-      wineserver -w
+      wineboot -i >/dev/null 2>&1 9>&- || true
+      # The Japanese system fonts the program names, mapped to the IPA fonts installed here
+      # (fontconfig alone would hand Wine a font without Japanese glyphs).
+      local r='HKCU\Software\Wine\Fonts\Replacements'
+      wine reg add "$r" /v "ＭＳ Ｐゴシック" /d IPAPGothic /f >/dev/null 2>&1 9>&- || true
+      wine reg add "$r" /v "MS PGothic" /d IPAPGothic /f >/dev/null 2>&1 9>&- || true
+      wine reg add "$r" /v "ＭＳ ゴシック" /d IPAGothic /f >/dev/null 2>&1 9>&- || true
+      wine reg add "$r" /v "MS Gothic" /d IPAGothic /f >/dev/null 2>&1 9>&- || true
+      wine reg add "$r" /v "MS UI Gothic" /d IPAPGothic /f >/dev/null 2>&1 9>&- || true
+      wineserver -w 9>&-
       touch "$WINEPREFIX/.qv-booted"
     fi
   ) 9>"$WINEPREFIX.lock"
@@ -29,7 +39,7 @@ qv_start_xvfb() {
     flock 9
     if ! DISPLAY=$d xdotool getdisplaygeometry >/dev/null 2>&1; then
       rm -f "/tmp/.X${d#:}-lock" "/tmp/.X11-unix/X${d#:}"
-      setsid Xvfb "$d" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+      setsid Xvfb "$d" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 9>&- &
       for _ in $(seq 100); do
         DISPLAY=$d xdotool getdisplaygeometry >/dev/null 2>&1 && break
         sleep 0.05
