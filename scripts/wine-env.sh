@@ -13,21 +13,23 @@ qv_wine_env() {
 # Nothing started under the lock may inherit its descriptor, or the lock would outlive us.
 qv_boot_prefix() {
   mkdir -p "$(dirname "$WINEPREFIX")"
-  [ -f "$WINEPREFIX/.qv-booted" ] && return 0
+  [ -f "$WINEPREFIX/.qv-fonts" ] && return 0
   (
     flock 9
     if [ ! -f "$WINEPREFIX/.qv-booted" ]; then
       wineboot -i >/dev/null 2>&1 9>&- || true
+      touch "$WINEPREFIX/.qv-booted"
+    fi
+    if [ ! -f "$WINEPREFIX/.qv-fonts" ]; then
       # The Japanese system fonts the program names, mapped to the IPA fonts installed here
       # (fontconfig alone would hand Wine a font without Japanese glyphs).
-      local r='HKCU\Software\Wine\Fonts\Replacements'
-      wine reg add "$r" /v "ＭＳ Ｐゴシック" /d IPAPGothic /f >/dev/null 2>&1 9>&- || true
-      wine reg add "$r" /v "MS PGothic" /d IPAPGothic /f >/dev/null 2>&1 9>&- || true
-      wine reg add "$r" /v "ＭＳ ゴシック" /d IPAGothic /f >/dev/null 2>&1 9>&- || true
-      wine reg add "$r" /v "MS Gothic" /d IPAGothic /f >/dev/null 2>&1 9>&- || true
-      wine reg add "$r" /v "MS UI Gothic" /d IPAPGothic /f >/dev/null 2>&1 9>&- || true
+      local r='HKCU\Software\Wine\Fonts\Replacements' f
+      for f in "ＭＳ Ｐゴシック=IPAPGothic" "MS PGothic=IPAPGothic" "ＭＳ ゴシック=IPAGothic" \
+               "MS Gothic=IPAGothic" "MS UI Gothic=IPAPGothic"; do
+        wine reg add "$r" /v "${f%%=*}" /d "${f#*=}" /f >/dev/null 2>&1 9>&- || true
+      done
       wineserver -w 9>&-
-      touch "$WINEPREFIX/.qv-booted"
+      touch "$WINEPREFIX/.qv-fonts"
     fi
   ) 9>"$WINEPREFIX.lock"
 }
