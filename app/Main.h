@@ -1,0 +1,81 @@
+#pragma once
+// The main window: the version to start, the user's projects in progress, the IDE's own
+// history, the start options, and the buttons that start, cancel and help.
+#include <memory>
+#include <string>
+
+#include "ComCtrls.h"
+#include "Forms.h"
+#include "Graphics.h"
+#include "StdCtrls.h"
+
+class TRegistryHive;
+
+class TQuorvane : public TForm {
+public:
+  TQuorvane();
+  ~TQuorvane() override;
+  const wchar_t* ClassName() const override { return L"TQuorvane"; }
+
+  TLabel* Label3 = nullptr;
+  TPanel* TitlePanel = nullptr;
+  TImage* Image1 = nullptr;
+  TPageControl* PageControl = nullptr;
+  TTabSheet* NormalBoot = nullptr;
+  TLabel* Label1 = nullptr;
+  TButton* Delete = nullptr;
+  TListBox* ActiveProjects = nullptr;
+  TButton* Up = nullptr;
+  TButton* Down = nullptr;
+  TButton* Add = nullptr;
+  TTabSheet* HistoryBoot = nullptr;
+  TButton* ClearAllHistory = nullptr;
+  TButton* AddProjectActive = nullptr;
+  TListBox* HistoryProjects = nullptr;
+  TTabSheet* BootOptions = nullptr;
+  TLabel* Label2 = nullptr;
+  TCheckBox* NoProject = nullptr;
+  TCheckBox* ShowHeapMemory = nullptr;
+  TCheckBox* HeapVerify = nullptr;
+  TRadioGroup* SplashScreen = nullptr;
+  TCustomMemo* BootSound = nullptr;
+  TButton* OpenBinDir = nullptr;
+  TButton* Boot = nullptr;
+  TButton* ShowHelp = nullptr;
+  TButton* AppExit = nullptr;
+  TComboBox* IDEVersion = nullptr;
+  std::unique_ptr<TImageList> ImageList;
+
+  void FormCreate(TObject* sender);
+  void FormDestroy(TObject* sender);
+  void ActiveProjectsClick(TObject* sender);
+  void AddClick(TObject* sender);
+  void DeleteClick(TObject* sender);
+  void UpDownClick(TObject* sender);
+  void ClearAllHistoryClick(TObject* sender);
+  void AddProjectActiveClick(TObject* sender);
+  void IDEVersionClick(TObject* sender);
+  void OpenBinDirClick(TObject* sender);
+  void AppExitClick(TObject* sender);
+  void ShowHelpClick(TObject* sender);
+  void BootClick(TObject* sender);
+  void ProjectsViewDrawItem(TListBox* control, int index, const RECT& rect, UINT state);
+
+  // The registry the window reads the IDE's keys from.
+  TRegistryHive& Registry();
+
+protected:
+  void BuildControls() override;
+
+private:
+  std::unique_ptr<TRegistryHive> registry_;
+};
+
+extern TQuorvane* Quorvane;
+extern std::wstring ExeDir;
+extern std::wstring IdeAppPath;
+
+// Appends the version's recently closed projects to HistoryProjects and sets IdeAppPath.
+void LoadClosedProjects(const std::wstring& version);
+// Deletes the version's recently closed projects from the registry.
+void EraseClosedProjects(const std::wstring& version);

@@ -1,0 +1,295 @@
+#include "Controls.h"
+
+#include <algorithm>
+
+#include <cstring>
+
+#include "Application.h"
+#include "Errors.h"
+#include "Forms.h"
+
+namespace {
+const wchar_t* const SelfProp = L"Quorvane.Control";
+} // namespace
+
+int ScreenPixelsPerInch() {
+  static const int ppi = [] {
+    HDC dc = GetDC(nullptr);
+    int v = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return v > 0 ? v : 96;
+  }();
+  return ppi;
+}
+
+int ScaleToScreen(int designPixels) { return MulDiv(designPixels, ScreenPixelsPerInch(), 96); }
+
+bool IsAccel(wchar_t ch, const std::wstring& caption) {
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != L'&') continue;
+    if (caption[i + 1] == L'&') {
+      ++i;
+      continue;
+    }
+    return CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(caption[i + 1]))) ==
+           CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(ch)));
+  }
+  return false;
+}
+
+TControl::TControl(TControl* parent) : parent_(parent) {
+  if (parent_) parent_->children_.push_back(this);
+}
+
+TControl::~TControl() {
+  owned_.clear();
+  if (handle_) {
+    RemovePropW(handle_, SelfProp);
+    if (systemProc_) SetWindowLongPtrW(handle_, GWLP_WNDPROC, LONG_PTR(systemProc_));
+    HWND h = handle_;
+    handle_ = nullptr;
+    DestroyWindow(h);
+  }
+  if (parent_) std::erase(parent_->children_, this);
+}
+
+TForm* TControl::Form() const {
+  const TControl* c = this;
+  while (c->parent_) c = c->parent_;
+  return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+TControl* TControl::FindChild(const std::wstring& name) const {
+  for (TControl* c : children_) {
+    if (c->Name == name) return c;
+    if (TControl* found = c->FindChild(name)) return found;
+  }
+  return nullptr;
+}
+
+TControl* TControl::FromHandle(HWND wnd) { return static_cast<TControl*>(GetPropW(wnd, SelfProp)); }
+
+const wchar_t* TControl::RegisterOwnClass(const wchar_t* name, UINT style, int backgroundColor, HICON icon) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  if (GetClassInfoExW(instance, name, &wc)) return name;
+  wc.cbSize = sizeof wc;
+  wc.style = style;
+  wc.lpfnWndProc = StaticProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+  wc.hbrBackground = backgroundColor >= 0 ? HBRUSH(INT_PTR(backgroundColor + 1)) : nullptr;
+  wc.hIcon = icon;
+  wc.lpszClassName = name;
+  RegisterClassExW(&wc);
+  return name;
+}
+
+void TControl::CreateHandle(const wchar_t* windowClass, DWORD style, DWORD exStyle, const std::wstring& text) {
+  HWND parentWnd = parent_ ? parent_->handle_ : nullptr;
+  if (parent_) style |= WS_CHILD | WS_CLIPSIBLINGS;
+  RECT r = design_;
+  WNDCLASSEXW info{};
+  info.cbSize = sizeof info;
+  const bool own = GetClassInfoExW(GetModuleHandleW(nullptr), windowClass, &info) && info.lpfnWndProc == StaticProc;
+  HWND wnd = CreateWindowExW(exStyle, windowClass, text.c_str(), style, r.left, r.top, r.right - r.left,
+                             r.bottom - r.top, parentWnd, nullptr, GetModuleHandleW(nullptr), this);
+  if (!wnd) throw Exception(L"ウィンドウを作成できません: " + std::wstring(windowClass));
+  if (!own) {
+    handle_ = wnd;
+    SetPropW(wnd, SelfProp, this);
+    systemProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(wnd, GWLP_WNDPROC, LONG_PTR(StaticProc)));
+  }
+  if (parent_) {
+    if (TForm* form = Form()) SetFont(form->Font);
+  }
+}
+
+LRESULT CALLBACK TControl::StaticProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  TControl* self = FromHandle(wnd);
+  if (!self && msg == WM_NCCREATE) {
+    self = static_cast<TControl*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+    self->handle_ = wnd;
+    SetPropW(wnd, SelfProp, self);
+  }
+  if (!self) return DefWindowProcW(wnd, msg, wp, lp);
+  LRESULT result = 0;
+  try {
+    result = self->WndProc(msg, wp, lp);
+  } catch (const Exception& e) {
+    Application().ShowException(e.Message());
+  } catch (const std::exception& e) {
+    Application().ShowException(std::wstring(e.what(), e.what() + strlen(e.what())));
+  }
+  if (msg == WM_NCDESTROY) {
+    RemovePropW(wnd, SelfProp);
+    if (self->handle_ == wnd) self->handle_ = nullptr;
+  }
+  return result;
+}
+
+LRESULT TControl::DefaultProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (systemProc_) return CallWindowProcW(systemProc_, handle_, msg, wp, lp);
+  return DefWindowProcW(handle_, msg, wp, lp);
+}
+
+LRESULT TControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+  case WM_COMMAND:
+    if (lp) {
+      if (TControl* child = FromHandle(HWND(lp)); child && child->parent_ == this) {
+        child->Notify(HIWORD(wp));
+        return 0;
+      }
+    }
+    break;
+  case WM_NOTIFY: {
+    auto* header = reinterpret_cast<NMHDR*>(lp);
+    if (TControl* child = FromHandle(header->hwndFrom); child && child->parent_ == this) return child->NotifyEx(header);
+    break;
+  }
+  case WM_DRAWITEM: {
+    auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+    if (TControl* child = FromHandle(item->hwndItem); child && child->DrawItem(*item)) return TRUE;
+    break;
+  }
+  case WM_SIZE:
+    if (!children_.empty()) Realign();
+    break;
+  case WM_SETFOCUS:
+    if (TForm* form = Form(); form && form != this) form->FocusChanged(this);
+    break;
+  }
+  return DefaultProc(msg, wp, lp);
+}
+
+void TControl::SetDesignBounds(int left, int top, int width, int height) {
+  design_ = {ScaleToScreen(left), ScaleToScreen(top), ScaleToScreen(left) + ScaleToScreen(width),
+             ScaleToScreen(top) + ScaleToScreen(height)};
+  hasDesign_ = true;
+  if (parent_) {
+    RECT area = parent_->AlignArea();
+    parentDesign_ = {area.right - area.left, area.bottom - area.top};
+  }
+  if (handle_) PlaceByDesign();
+}
+
+void TControl::PlaceByDesign() {
+  MoveWindow(handle_, design_.left, design_.top, design_.right - design_.left, design_.bottom - design_.top, TRUE);
+}
+
+RECT TControl::AlignArea() const {
+  RECT r{};
+  if (handle_) GetClientRect(handle_, &r);
+  return r;
+}
+
+void TControl::Realign() {
+  RECT area = AlignArea();
+  const int dw = (area.right - area.left), dh = (area.bottom - area.top);
+  RECT client = area; // what alBottom and alRight leave for alClient
+  for (TControl* c : children_) {
+    if (!c->handle_ || !c->hasDesign_) continue;
+    const int w = c->design_.right - c->design_.left, h = c->design_.bottom - c->design_.top;
+    RECT r{};
+    switch (c->Align) {
+    case TAlign::alBottom:
+      r = {client.left, client.bottom - h, client.right, client.bottom};
+      client.bottom -= h;
+      break;
+    case TAlign::alRight:
+      r = {client.right - w, client.top, client.right, client.bottom};
+      client.right -= w;
+      break;
+    case TAlign::alClient:
+      continue; // placed after the others took their edges
+    case TAlign::alNone: {
+      const int growW = dw - c->parentDesign_.cx, growH = dh - c->parentDesign_.cy;
+      r = c->design_;
+      if (c->Anchors & akRight) {
+        if (c->Anchors & akLeft)
+          r.right += growW;
+        else
+          OffsetRect(&r, growW, 0);
+      }
+      if (c->Anchors & akBottom) {
+        if (c->Anchors & akTop)
+          r.bottom += growH;
+        else
+          OffsetRect(&r, 0, growH);
+      }
+      OffsetRect(&r, area.left, area.top);
+      break;
+    }
+    }
+    MoveWindow(c->handle_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  }
+  for (TControl* c : children_)
+    if (c->handle_ && c->Align == TAlign::alClient)
+      MoveWindow(c->handle_, client.left, client.top, client.right - client.left, client.bottom - client.top, TRUE);
+}
+
+RECT TControl::BoundsRect() const {
+  RECT r{};
+  if (!handle_) return r;
+  GetWindowRect(handle_, &r);
+  if (HWND p = GetParent(handle_); p && (GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD))
+    MapWindowPoints(nullptr, p, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+int TControl::ClientWidth() const {
+  RECT r{};
+  GetClientRect(handle_, &r);
+  return r.right;
+}
+
+int TControl::ClientHeight() const {
+  RECT r{};
+  GetClientRect(handle_, &r);
+  return r.bottom;
+}
+
+std::wstring TControl::Caption() const {
+  std::wstring text(size_t(GetWindowTextLengthW(handle_)) + 1, L'\0');
+  text.resize(size_t(GetWindowTextW(handle_, text.data(), int(text.size()))));
+  return text;
+}
+
+void TControl::SetCaption(const std::wstring& text) { SetWindowTextW(handle_, text.c_str()); }
+bool TControl::Enabled() const { return IsWindowEnabled(handle_); }
+void TControl::SetEnabled(bool enabled) { EnableWindow(handle_, enabled); }
+bool TControl::Visible() const { return GetWindowLongW(handle_, GWL_STYLE) & WS_VISIBLE; }
+void TControl::SetVisible(bool visible) { ShowWindow(handle_, visible ? SW_SHOW : SW_HIDE); }
+void TControl::SetFocus() { ::SetFocus(handle_); }
+bool TControl::Focused() const { return handle_ && GetFocus() == handle_; }
+void TControl::Invalidate() { InvalidateRect(handle_, nullptr, TRUE); }
+
+bool TControl::CanFocus() const {
+  for (const TControl* c = this; c; c = c->parent_) {
+    if (!c->handle_ || !c->Enabled()) return false;
+    if (c->parent_ && !c->Visible()) return false;
+  }
+  return true;
+}
+
+void TControl::SetFont(const TFont& font) { SendMessageW(handle_, WM_SETFONT, WPARAM(font.Handle()), TRUE); }
+
+bool TControl::DialogChar(wchar_t ch) {
+  for (bool labels : {true, false})
+    for (TControl* c : children_)
+      if (c->IsLabel() == labels && c->DialogChar(ch)) return true;
+  return false;
+}
+
+void TControl::CollectTabStops(std::vector<TControl*>& out) {
+  std::vector<TControl*> ordered;
+  for (TControl* c : children_)
+    if (c->TabOrder >= 0) ordered.push_back(c);
+  std::stable_sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) { return a->TabOrder < b->TabOrder; });
+  for (TControl* c : ordered) {
+    if (c->IsTabStop()) out.push_back(c);
+    c->CollectTabStops(out);
+  }
+}

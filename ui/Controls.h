@@ -1,0 +1,126 @@
+#pragma once
+// The base of every window of ours: one class that owns its HWND, routes the window's
+// messages to a virtual handler, reflects the notifications of its children back to them,
+// scales its design geometry, and lays its children out by alignment and anchors.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Graphics.h"
+
+class TObject {
+public:
+  virtual ~TObject() = default;
+};
+
+class TControl;
+class TForm;
+using TNotifyEvent = std::function<void(TObject* sender)>;
+
+enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using TAnchors = unsigned;
+enum class TAlign { alNone, alBottom, alClient, alRight };
+
+// Pixels per inch of the screen, and design pixels (at 96) scaled to it.
+int ScreenPixelsPerInch();
+int ScaleToScreen(int designPixels);
+
+// True when the character after the caption's "&" is ch, letters compared without case.
+bool IsAccel(wchar_t ch, const std::wstring& caption);
+
+class TControl : public TObject {
+public:
+  explicit TControl(TControl* parent);
+  ~TControl() override;
+  TControl(const TControl&) = delete;
+  TControl& operator=(const TControl&) = delete;
+
+  // Creates a child of type C, owned by this control.
+  template <class C, class... A>
+  C* Add(A&&... args) {
+    auto child = std::make_unique<C>(this, std::forward<A>(args)...);
+    C* raw = child.get();
+    owned_.push_back(std::move(child));
+    return raw;
+  }
+
+  std::wstring Name;
+  int Tag = 0;
+  TAnchors Anchors = akLeft | akTop;
+  TAlign Align = TAlign::alNone;
+  int TabOrder = -1; // position among the parent's tab stops; -1: none
+
+  TControl* Parent() const { return parent_; }
+  TForm* Form() const;
+  HWND Handle() const { return handle_; }
+  const std::vector<TControl*>& Children() const { return children_; }
+  TControl* FindChild(const std::wstring& name) const; // depth first
+
+  // Design geometry in pixels at 96 per inch, relative to the parent's client area.
+  void SetDesignBounds(int left, int top, int width, int height);
+  RECT BoundsRect() const; // current, in the parent's client coordinates
+  int ClientWidth() const;
+  int ClientHeight() const;
+
+  std::wstring Caption() const;
+  void SetCaption(const std::wstring& text);
+  bool Enabled() const;
+  virtual void SetEnabled(bool enabled);
+  bool Visible() const;
+  void SetVisible(bool visible);
+  void SetFocus();
+  bool Focused() const;
+  // Visible and enabled up to the form: the control can take the focus or an accelerator.
+  bool CanFocus() const;
+  void SetFont(const TFont& font);
+  void Invalidate();
+
+  // Whether the focus can rest on it by Tab; containers say no and lend their children.
+  virtual bool IsTabStop() const { return TabOrder >= 0; }
+  // Labels answer accelerators before the windowed controls of the same parent.
+  virtual bool IsLabel() const { return false; }
+  virtual bool IsButton() const { return false; }
+  // Keys the focused control handles itself, so the form must not take them.
+  virtual bool WantsKey(UINT /*vk*/) const { return false; }
+  // Offered an accelerator by the form; true when taken. The default asks the children.
+  virtual bool DialogChar(wchar_t ch);
+  // The control that takes the focus when Tab lands on this one (radio groups lend a button).
+  virtual TControl* TabTarget() { return this; }
+  // Tab stops below this control, in tab order (containers only).
+  virtual void CollectTabStops(std::vector<TControl*>& out);
+
+  // Lays the children out for the current client size by Align and Anchors.
+  void Realign();
+
+protected:
+  // Creates the window of a system class (subclassed) or of one of ours.
+  void CreateHandle(const wchar_t* windowClass, DWORD style, DWORD exStyle, const std::wstring& text = L"");
+  virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT DefaultProc(UINT msg, WPARAM wp, LPARAM lp);
+  // Notifications reflected from the parent.
+  virtual void Notify(WORD /*code*/) {}
+  virtual LRESULT NotifyEx(NMHDR* /*header*/) { return 0; }
+  virtual bool DrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
+  // The area in which the children are aligned (a page control's display area, say).
+  virtual RECT AlignArea() const;
+  // Registers one of our window classes, named after the control class.
+  static const wchar_t* RegisterOwnClass(const wchar_t* name, UINT style, int backgroundColor, HICON icon);
+
+  static LRESULT CALLBACK StaticProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+  static TControl* FromHandle(HWND wnd);
+
+private:
+  friend class TForm;
+  void PlaceByDesign();
+  TControl* parent_;
+  std::vector<TControl*> children_;
+  std::vector<std::unique_ptr<TControl>> owned_;
+  HWND handle_ = nullptr;
+  WNDPROC systemProc_ = nullptr;
+  RECT design_{}; // scaled
+  SIZE parentDesign_{}; // the parent's align area when the design bounds were set
+  bool hasDesign_ = false;
+};

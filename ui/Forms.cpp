@@ -1,0 +1,271 @@
+#include "Forms.h"
+
+#include <algorithm>
+
+#include "Application.h"
+#include "ComCtrls.h"
+#include "Errors.h"
+#include "StdCtrls.h"
+
+namespace {
+const UINT CM_RELEASE = WM_APP + 0x100;
+
+bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
+
+void CollectButtons(TControl* c, std::vector<TButton*>& out) {
+  for (TControl* child : c->Children()) {
+    if (auto* b = dynamic_cast<TButton*>(child)) out.push_back(b);
+    CollectButtons(child, out);
+  }
+}
+} // namespace
+
+TForm::TForm() : TControl(nullptr) {}
+
+TForm::~TForm() = default;
+
+void TForm::Destroying() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  if (OnDestroy) {
+    try {
+      OnDestroy(this);
+    } catch (const Exception& e) {
+      Application().ShowException(e.Message());
+    }
+  }
+}
+
+void TForm::CreateParams(TCreateParams& params) {
+  params.Caption = DesignCaption;
+  switch (BorderStyle) {
+  case TBorderStyle::bsSingle:
+    params.Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
+    break;
+  case TBorderStyle::bsDialog:
+    params.Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    params.ExStyle = WS_EX_DLGMODALFRAME;
+    break;
+  case TBorderStyle::bsNone:
+    params.Style = WS_POPUP | WS_CLIPCHILDREN;
+    break;
+  }
+  params.ExStyle |= WS_EX_CONTROLPARENT;
+  RECT r{0, 0, ScaleToScreen(DesignClientWidth), ScaleToScreen(DesignClientHeight)};
+  AdjustWindowRectEx(&r, params.Style, FALSE, params.ExStyle);
+  params.Width = r.right - r.left;
+  params.Height = r.bottom - r.top;
+  if (TForm* main = Application().MainForm(); main && main != this) params.WndParent = main->Handle();
+}
+
+void TForm::Create() {
+  Font.Height = ScaleToScreen(Font.Height);
+  TCreateParams p;
+  CreateParams(p);
+  HICON icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+  const wchar_t* cls = RegisterOwnClass(ClassName(), CS_DBLCLKS, COLOR_BTNFACE, icon);
+  HWND wnd = CreateWindowExW(p.ExStyle, cls, p.Caption.c_str(), p.Style, p.X, p.Y, p.Width, p.Height, p.WndParent,
+                             nullptr, GetModuleHandleW(nullptr), static_cast<TControl*>(this));
+  if (!wnd) throw Exception(L"ウィンドウを作成できません: " + std::wstring(ClassName()));
+  BuildControls();
+  if (OnCreate) {
+    try {
+      OnCreate(this);
+    } catch (const Exception& e) {
+      Application().ShowException(e.Message());
+    }
+  }
+}
+
+void TForm::Center(bool desktop) {
+  RECT area{};
+  if (desktop)
+    GetWindowRect(GetDesktopWindow(), &area);
+  else
+    area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT r;
+  GetWindowRect(Handle(), &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  SetWindowPos(Handle(), nullptr, std::max(0L, (area.right - area.left - w) / 2),
+               std::max(0L, (area.bottom - area.top - h) / 2), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::AdjustToChildren() {
+  RECT extent{0, 0, 0, 0};
+  for (TControl* c : Children()) {
+    RECT r = c->BoundsRect();
+    extent.right = std::max(extent.right, r.right);
+    extent.bottom = std::max(extent.bottom, r.bottom);
+  }
+  RECT w = extent;
+  AdjustWindowRectEx(&w, GetWindowLongW(Handle(), GWL_STYLE), FALSE, GetWindowLongW(Handle(), GWL_EXSTYLE));
+  SetWindowPos(Handle(), nullptr, 0, 0, w.right - w.left, w.bottom - w.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::Show() {
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    if (OnShow) OnShow(this);
+    if (AutoSize) AdjustToChildren();
+    if (Position != TPosition::poDesigned) Center(Position == TPosition::poDesktopCenter);
+  }
+  ShowWindow(Handle(), SW_SHOW);
+  if (!GetFocus() || !IsChild(Handle(), GetFocus())) SelectNext(true);
+}
+
+void TForm::Close() {
+  if (Application().MainForm() == this)
+    Application().Terminate();
+  else
+    ShowWindow(Handle(), SW_HIDE);
+  if (ModalResult == 0) ModalResult = IDCANCEL;
+}
+
+void TForm::Release() { PostMessageW(Handle(), CM_RELEASE, 0, 0); }
+
+int TForm::ShowModal() {
+  // Every other window of the thread is disabled while the question is open.
+  std::pair<HWND, std::vector<HWND>> others{Handle(), {}};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* list = reinterpret_cast<std::pair<HWND, std::vector<HWND>>*>(p);
+        if (w != list->first && IsWindowVisible(w) && IsWindowEnabled(w)) list->second.push_back(w);
+        return TRUE;
+      },
+      LPARAM(&others));
+  const std::vector<HWND>& disabled = others.second;
+  for (HWND w : disabled) EnableWindow(w, FALSE);
+  ModalResult = 0;
+  Show();
+  SetForegroundWindow(Handle());
+  MSG msg;
+  while (ModalResult == 0) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      if (got == 0) PostQuitMessage(int(msg.wParam));
+      if (ModalResult == 0) ModalResult = IDCANCEL;
+      break;
+    }
+    Application().HandleMessage(msg);
+  }
+  for (HWND w : disabled) EnableWindow(w, TRUE);
+  ShowWindow(Handle(), SW_HIDE);
+  return ModalResult;
+}
+
+TButton* TForm::DefaultButton() const {
+  std::vector<TButton*> buttons;
+  CollectButtons(const_cast<TForm*>(this), buttons);
+  for (TButton* b : buttons)
+    if (b->Default) return b;
+  return nullptr;
+}
+
+TButton* TForm::CancelButton() const {
+  std::vector<TButton*> buttons;
+  CollectButtons(const_cast<TForm*>(this), buttons);
+  for (TButton* b : buttons)
+    if (b->Cancel) return b;
+  return nullptr;
+}
+
+void TForm::FocusChanged(TControl* focused) {
+  std::vector<TButton*> buttons;
+  CollectButtons(this, buttons);
+  const bool onButton = dynamic_cast<TButton*>(focused) != nullptr;
+  for (TButton* b : buttons) b->ShowAsDefault(onButton ? b == focused : b->Default);
+}
+
+void TForm::SelectNext(bool forward) {
+  std::vector<TControl*> stops;
+  CollectTabStops(stops);
+  std::erase_if(stops, [](TControl* c) { return !c->CanFocus(); });
+  if (stops.empty()) return;
+  HWND focus = GetFocus();
+  auto at = std::find_if(stops.begin(), stops.end(), [&](TControl* c) { return c->Handle() == focus || IsChild(c->Handle(), focus); });
+  size_t i;
+  if (at == stops.end())
+    i = forward ? 0 : stops.size() - 1;
+  else
+    i = (size_t(at - stops.begin()) + (forward ? 1 : stops.size() - 1)) % stops.size();
+  stops[i]->TabTarget()->SetFocus();
+}
+
+bool TForm::PreTranslateMessage(MSG& msg) {
+  TControl* focused = FromHandle(GetFocus());
+  if (focused && focused->Form() != this) focused = nullptr;
+  switch (msg.message) {
+  case WM_KEYDOWN: {
+    const UINT vk = UINT(msg.wParam);
+    if (focused && focused->WantsKey(vk)) return false;
+    if (vk == VK_TAB && !KeyDown(VK_MENU)) {
+      if (KeyDown(VK_CONTROL)) {
+        for (TControl* c = focused; c; c = c->Parent())
+          if (auto* pc = dynamic_cast<TPageControl*>(c)) {
+            pc->SelectNextPage(!KeyDown(VK_SHIFT));
+            return true;
+          }
+        return false;
+      }
+      SelectNext(!KeyDown(VK_SHIFT));
+      return true;
+    }
+    if (vk == VK_RETURN) {
+      if (auto* b = dynamic_cast<TButton*>(focused)) {
+        b->Click();
+        return true;
+      }
+      TButton* def = DefaultButton();
+      if (def && def->CanFocus()) {
+        def->Click();
+        return true;
+      }
+      return false;
+    }
+    if (vk == VK_ESCAPE) {
+      TButton* cancel = CancelButton();
+      if (cancel && cancel->CanFocus()) {
+        cancel->Click();
+        return true;
+      }
+      return false;
+    }
+    if (focused && (vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT))
+      if (auto* group = dynamic_cast<TRadioGroup*>(focused->Parent()))
+        return group->MoveSelection(focused, (vk == VK_UP || vk == VK_LEFT) ? -1 : 1);
+    return false;
+  }
+  case WM_SYSCHAR:
+    return DialogChar(wchar_t(msg.wParam));
+  case WM_CHAR:
+    // On a button a plain letter works like its accelerator, as in any dialog.
+    if (focused && focused->IsButton() && msg.wParam > L' ') return DialogChar(wchar_t(msg.wParam));
+    return false;
+  }
+  return false;
+}
+
+LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+  case WM_CLOSE:
+    Close();
+    return 0;
+  case WM_ACTIVATE:
+    // Give the focus back to the control that had it when the window was left.
+    if (LOWORD(wp) == WA_INACTIVE) {
+      HWND focus = GetFocus();
+      if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
+    } else if (lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_)) {
+      ::SetFocus(lastFocus_);
+      return 0;
+    }
+    break;
+  default:
+    if (msg == CM_RELEASE) {
+      Application().Destroy(this);
+      return 0;
+    }
+  }
+  return TControl::WndProc(msg, wp, lp);
+}

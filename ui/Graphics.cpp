@@ -1,0 +1,178 @@
+#include "Graphics.h"
+
+COLORREF ColorToRGB(TColor color) {
+  if ((unsigned(color) & 0xFF000000u) == 0xFF000000u) return GetSysColor(color & 0xFF);
+  // Stored like the IDE's TColor: blue in the high byte, red in the low one, as COLORREF.
+  return COLORREF(color);
+}
+
+TFont::TFont() = default;
+
+HFONT TFont::Handle() const {
+  if (!handle_ || madeName_ != Name || madeHeight_ != Height || madeWeight_ != Weight || madeCharset_ != Charset) {
+    LOGFONTW lf{};
+    lf.lfHeight = Height;
+    lf.lfWeight = Weight;
+    lf.lfCharSet = Charset;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lstrcpynW(lf.lfFaceName, Name.c_str(), LF_FACESIZE);
+    handle_.reset(CreateFontIndirectW(&lf));
+    madeName_ = Name;
+    madeHeight_ = Height;
+    madeWeight_ = Weight;
+    madeCharset_ = Charset;
+  }
+  return handle_.get();
+}
+
+void TFont::Assign(const TFont& other) {
+  Name = other.Name;
+  Height = other.Height;
+  Charset = other.Charset;
+  Color = other.Color;
+  Weight = other.Weight;
+}
+
+void TFont::AssignHandle(HFONT font) {
+  LOGFONTW lf{};
+  if (!GetObjectW(font, sizeof lf, &lf)) return;
+  Name = lf.lfFaceName;
+  Height = lf.lfHeight;
+  Charset = lf.lfCharSet;
+  Weight = lf.lfWeight;
+}
+
+void TCanvas::Attach(HDC dc) {
+  Detach();
+  dc_ = dc;
+}
+
+void TCanvas::Detach() {
+  if (dc_ && oldFont_) SelectObject(dc_, oldFont_);
+  oldFont_ = nullptr;
+  dc_ = nullptr;
+}
+
+void TCanvas::Prepare() {
+  HGDIOBJ old = SelectObject(dc_, Font.Handle());
+  if (!oldFont_) oldFont_ = old;
+  SetTextColor(dc_, ColorToRGB(Font.Color));
+  SetBkColor(dc_, ColorToRGB(BrushColor));
+  if (!brush_ || brushMade_ != BrushColor) {
+    brush_.reset(CreateSolidBrush(ColorToRGB(BrushColor)));
+    brushMade_ = BrushColor;
+  }
+}
+
+void TCanvas::FillRect(const RECT& r) {
+  Prepare();
+  ::FillRect(dc_, &r, brush_.get());
+}
+
+void TCanvas::DrawFocusRect(const RECT& r) {
+  Prepare();
+  ::DrawFocusRect(dc_, &r);
+}
+
+int TCanvas::TextWidth(const std::wstring& text) {
+  Prepare();
+  SIZE size{};
+  GetTextExtentPoint32W(dc_, text.c_str(), int(text.size()), &size);
+  return size.cx;
+}
+
+void TCanvas::DrawText(const std::wstring& text, RECT& r, UINT format) {
+  Prepare();
+  ::DrawTextW(dc_, text.c_str(), int(text.size()), &r, format);
+}
+
+void TCanvas::Draw(int x, int y, HBITMAP bitmap) {
+  BITMAP info{};
+  if (!GetObjectW(bitmap, sizeof info, &info)) return;
+  TMemoryDC mem(dc_);
+  TSelectObject sel(mem.get(), bitmap);
+  BitBlt(dc_, x, y, info.bmWidth, info.bmHeight, mem.get(), 0, 0, SRCCOPY);
+}
+
+void TBitmap::ReleaseCanvas() {
+  canvas_.Detach();
+  if (memDC_) {
+    SelectObject(memDC_, oldBitmap_);
+    DeleteDC(memDC_);
+    memDC_ = nullptr;
+  }
+}
+
+void TBitmap::Adopt(HBITMAP bitmap) {
+  ReleaseCanvas();
+  bitmap_.reset(bitmap);
+  BITMAP info{};
+  if (bitmap && GetObjectW(bitmap, sizeof info, &info)) {
+    width_ = info.bmWidth;
+    height_ = std::abs(info.bmHeight);
+  } else {
+    width_ = height_ = 0;
+  }
+}
+
+void TBitmap::SetSize(int width, int height) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  Adopt(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  // A new canvas is white, like a fresh sheet.
+  Canvas().BrushColor = clWhite;
+  RECT r{0, 0, width, height};
+  Canvas().FillRect(r);
+}
+
+bool TBitmap::LoadFromResource(HINSTANCE instance, int id) {
+  Adopt(HBITMAP(LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  return !Empty();
+}
+
+bool TBitmap::LoadFromFile(const std::wstring& path) {
+  Adopt(HBITMAP(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+  return !Empty();
+}
+
+TCanvas& TBitmap::Canvas() {
+  if (!memDC_ && bitmap_) {
+    memDC_ = CreateCompatibleDC(nullptr);
+    oldBitmap_ = SelectObject(memDC_, bitmap_.get());
+    canvas_.Attach(memDC_);
+  }
+  return canvas_;
+}
+
+TImageList::TImageList(int width, int height)
+    : list_(ImageList_Create(width, height, ILC_COLOR24 | ILC_MASK, 4, 4)), width_(width), height_(height) {}
+
+TImageList::~TImageList() { ImageList_Destroy(list_); }
+
+int TImageList::AddMasked(HBITMAP bitmap, TColor transparent) {
+  return ImageList_AddMasked(list_, bitmap, ColorToRGB(transparent));
+}
+
+void TImageList::Draw(HDC dc, int x, int y, int index, bool enabled) const {
+  if (enabled) {
+    ImageList_Draw(list_, index, dc, x, y, ILD_TRANSPARENT);
+    return;
+  }
+  IMAGELISTDRAWPARAMS p{};
+  p.cbSize = sizeof p;
+  p.himl = list_;
+  p.i = index;
+  p.hdcDst = dc;
+  p.x = x;
+  p.y = y;
+  p.rgbBk = CLR_NONE;
+  p.rgbFg = CLR_DEFAULT;
+  p.fStyle = ILD_TRANSPARENT;
+  p.fState = ILS_SATURATE;
+  if (!ImageList_DrawIndirect(&p)) ImageList_DrawEx(list_, index, dc, x, y, 0, 0, CLR_NONE, GetSysColor(COLOR_GRAYTEXT), ILD_BLEND50);
+}

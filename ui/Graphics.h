@@ -1,0 +1,131 @@
+#pragma once
+// Colours, fonts, canvas, bitmaps and image lists over GDI and the common controls.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "ScopedWin.h"
+
+// A colour is either an RGB value or, with the high byte 0xFF, a system colour index.
+using TColor = int;
+constexpr TColor SysColor(int index) { return TColor(0xFF000000u | unsigned(index)); }
+constexpr TColor clBtnFace = SysColor(COLOR_BTNFACE);
+constexpr TColor clWindow = SysColor(COLOR_WINDOW);
+constexpr TColor clWindowText = SysColor(COLOR_WINDOWTEXT);
+constexpr TColor clHighlight = SysColor(COLOR_HIGHLIGHT);
+constexpr TColor clHighlightText = SysColor(COLOR_HIGHLIGHTTEXT);
+constexpr TColor clGrayText = SysColor(COLOR_GRAYTEXT);
+constexpr TColor clBtnShadow = SysColor(COLOR_BTNSHADOW);
+constexpr TColor clBtnHighlight = SysColor(COLOR_BTNHIGHLIGHT);
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+
+COLORREF ColorToRGB(TColor color);
+
+// A font description; the handle is made on demand and follows every change.
+class TFont {
+public:
+  TFont();
+  std::wstring Name = L"ＭＳ Ｐゴシック";
+  int Height = -12; // pixels; negative: character height
+  BYTE Charset = SHIFTJIS_CHARSET;
+  TColor Color = clWindowText;
+  int Weight = FW_NORMAL;
+  HFONT Handle() const;
+  void Assign(const TFont& other);
+  // Takes the description of an existing font handle.
+  void AssignHandle(HFONT font);
+
+private:
+  mutable TScopedFont handle_;
+  mutable std::wstring madeName_;
+  mutable int madeHeight_ = 0, madeWeight_ = 0;
+  mutable BYTE madeCharset_ = 0;
+};
+
+// Drawing on a device context with a brush, a font and a pen, restoring the DC's own
+// objects when it is detached.
+class TCanvas {
+public:
+  TCanvas() = default;
+  explicit TCanvas(HDC dc) { Attach(dc); }
+  ~TCanvas() { Detach(); }
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  void Attach(HDC dc);
+  void Detach();
+  HDC Handle() const { return dc_; }
+
+  TColor BrushColor = clWhite;
+  TFont Font;
+  TColor PenColor = clBlack;
+  int PenWidth = 1;
+
+  void FillRect(const RECT& r);
+  void DrawFocusRect(const RECT& r);
+  int TextWidth(const std::wstring& text);
+  // DrawText with the canvas's font and font colour.
+  void DrawText(const std::wstring& text, RECT& r, UINT format);
+  void SetBkMode(int mode) { ::SetBkMode(dc_, mode); }
+  void Draw(int x, int y, HBITMAP bitmap);
+
+  // Selects the current font and colours into the DC; done by every drawing call.
+  void Prepare();
+
+private:
+  HDC dc_ = nullptr;
+  HGDIOBJ oldFont_ = nullptr;
+  TScopedBrush brush_;
+  TColor brushMade_ = -1;
+};
+
+// A device-independent 24-bit bitmap with a canvas of its own.
+class TBitmap {
+public:
+  TBitmap() = default;
+  TBitmap(int width, int height) { SetSize(width, height); }
+  ~TBitmap() { ReleaseCanvas(); }
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+  void SetSize(int width, int height);
+  bool LoadFromResource(HINSTANCE instance, int id);
+  bool LoadFromFile(const std::wstring& path);
+  HBITMAP Handle() const { return bitmap_.get(); }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return !bitmap_; }
+  // A memory DC with the bitmap selected, for drawing on it.
+  TCanvas& Canvas();
+
+private:
+  void Adopt(HBITMAP bitmap);
+  void ReleaseCanvas();
+  TScopedBitmap bitmap_;
+  int width_ = 0, height_ = 0;
+  HDC memDC_ = nullptr;
+  HGDIOBJ oldBitmap_ = nullptr;
+  TCanvas canvas_;
+};
+
+// A list of equal-sized images with transparency masks.
+class TImageList {
+public:
+  TImageList(int width, int height);
+  ~TImageList();
+  TImageList(const TImageList&) = delete;
+  TImageList& operator=(const TImageList&) = delete;
+  HIMAGELIST Handle() const { return list_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int Count() const { return ImageList_GetImageCount(list_); }
+  // Adds the bitmap's images; pixels of the given colour become transparent.
+  int AddMasked(HBITMAP bitmap, TColor transparent);
+  // Draws with the mask; the disabled look greys the image.
+  void Draw(HDC dc, int x, int y, int index, bool enabled = true) const;
+
+private:
+  HIMAGELIST list_;
+  int width_, height_;
+};

@@ -1,0 +1,297 @@
+#include "StdCtrls.h"
+
+#include "Errors.h"
+#include "Forms.h"
+
+TLabel::TLabel(TControl* parent, const std::wstring& caption) : TControl(parent) {
+  CreateHandle(L"STATIC", WS_VISIBLE | SS_LEFT, 0, caption);
+}
+
+bool TLabel::DialogChar(wchar_t ch) {
+  if (!FocusControl || !Enabled() || !IsAccel(ch, Caption()) || !FocusControl->CanFocus()) return false;
+  FocusControl->SetFocus();
+  return true;
+}
+
+TButton::TButton(TControl* parent, const std::wstring& caption) : TControl(parent) {
+  CreateHandle(L"BUTTON", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, caption);
+}
+
+void TButton::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TButton::Notify(WORD code) {
+  if (code == BN_CLICKED) Click();
+}
+
+bool TButton::DialogChar(wchar_t ch) {
+  if (!IsAccel(ch, Caption()) || !CanFocus()) return false;
+  Click();
+  return true;
+}
+
+TCheckBox::TCheckBox(TControl* parent, const std::wstring& caption) : TControl(parent) {
+  CreateHandle(L"BUTTON", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, caption);
+}
+
+bool TCheckBox::DialogChar(wchar_t ch) {
+  if (!IsAccel(ch, Caption()) || !CanFocus()) return false;
+  SetFocus();
+  if (Focused()) SetChecked(!Checked());
+  return true;
+}
+
+namespace {
+// The radio buttons of a group: clicks select through the group, so that the group's
+// ItemIndex is the one truth.
+class TRadioButton : public TControl {
+public:
+  TRadioButton(TControl* parent, const std::wstring& caption) : TControl(parent) {
+    CreateHandle(L"BUTTON", WS_VISIBLE | BS_RADIOBUTTON, 0, caption);
+  }
+  bool IsButton() const override { return true; }
+  bool DialogChar(wchar_t) override { return false; }
+
+protected:
+  void Notify(WORD code) override {
+    if (code != BN_CLICKED) return;
+    auto* group = static_cast<TRadioGroup*>(Parent());
+    for (int i = 0; i < group->Count(); ++i)
+      if (group->Button(i) == this) group->SetItemIndex(i);
+  }
+};
+} // namespace
+
+TRadioGroup::TRadioGroup(TControl* parent, const std::wstring& caption) : TControl(parent) {
+  CreateHandle(L"BUTTON", WS_VISIBLE | BS_GROUPBOX, WS_EX_CONTROLPARENT, caption);
+}
+
+void TRadioGroup::SetItems(const std::vector<std::wstring>& items) {
+  for (const auto& text : items) buttons_.push_back(Add<TRadioButton>(text));
+  ArrangeButtons();
+  SetItemIndex(itemIndex_);
+}
+
+void TRadioGroup::ArrangeButtons() {
+  if (buttons_.empty()) return;
+  // One column, the rows sharing what the caption leaves, as the IDE's radio group does.
+  TEXTMETRICW tm{};
+  {
+    TWindowDC dc(Handle());
+    TSelectObject sel(dc.get(), HGDIOBJ(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
+    GetTextMetricsW(dc.get(), &tm);
+  }
+  const int count = int(buttons_.size());
+  const int width = ClientWidth() - 10;
+  const int free = ClientHeight() - tm.tmHeight - 5;
+  const int rowHeight = free / count;
+  const int topMargin = tm.tmHeight + 1 + (free % count) / 2;
+  for (int i = 0; i < count; ++i)
+    MoveWindow(buttons_[size_t(i)]->Handle(), 8, topMargin + i * rowHeight, width, rowHeight, TRUE);
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+  if (index < -1) index = -1;
+  if (index >= Count()) index = Count() - 1;
+  itemIndex_ = index;
+  for (int i = 0; i < Count(); ++i)
+    SendMessageW(buttons_[size_t(i)]->Handle(), BM_SETCHECK, i == index ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TRadioGroup::CollectTabStops(std::vector<TControl*>& out) {
+  if (buttons_.empty()) return;
+  out.push_back(itemIndex_ >= 0 ? buttons_[size_t(itemIndex_)] : buttons_.front());
+}
+
+bool TRadioGroup::DialogChar(wchar_t ch) {
+  if (!IsAccel(ch, Caption()) || !CanFocus() || buttons_.empty()) return false;
+  (itemIndex_ >= 0 ? buttons_[size_t(itemIndex_)] : buttons_.front())->SetFocus();
+  return true;
+}
+
+bool TRadioGroup::MoveSelection(TControl* from, int step) {
+  for (int i = 0; i < Count(); ++i) {
+    if (buttons_[size_t(i)] != from) continue;
+    const int next = (i + step + Count()) % Count();
+    buttons_[size_t(next)]->SetFocus();
+    SetItemIndex(next);
+    return true;
+  }
+  return false;
+}
+
+TListBox::TListBox(TControl* parent, int itemHeight) : TControl(parent) {
+  CreateHandle(L"LISTBOX",
+               WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
+                   LBS_NOINTEGRALHEIGHT,
+               WS_EX_CLIENTEDGE);
+  SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, ScaleToScreen(itemHeight));
+}
+
+std::wstring TListBox::Item(int index) const {
+  const LRESULT len = SendMessageW(Handle(), LB_GETTEXTLEN, WPARAM(index), 0);
+  if (len == LB_ERR) throw EListError(FormatText(L"リストのインデックスが範囲を超えています (%d)", index));
+  std::wstring text(size_t(len) + 1, L'\0');
+  text.resize(size_t(SendMessageW(Handle(), LB_GETTEXT, WPARAM(index), LPARAM(text.data()))));
+  return text;
+}
+
+void TListBox::SetItem(int index, const std::wstring& text) {
+  const int selected = ItemIndex();
+  SendMessageW(Handle(), LB_DELETESTRING, WPARAM(index), 0);
+  SendMessageW(Handle(), LB_INSERTSTRING, WPARAM(index), LPARAM(text.c_str()));
+  if (selected == index) SetItemIndex(index);
+}
+
+void TListBox::Delete(int index) {
+  if (SendMessageW(Handle(), LB_DELETESTRING, WPARAM(index), 0) == LB_ERR)
+    throw EListError(FormatText(L"リストのインデックスが範囲を超えています (%d)", index));
+}
+
+void TListBox::Exchange(int a, int b) {
+  const std::wstring ta = Item(a), tb = Item(b);
+  SetItem(a, tb);
+  SetItem(b, ta);
+}
+
+std::vector<std::wstring> TListBox::Items() const {
+  std::vector<std::wstring> items;
+  for (int i = 0, n = Count(); i < n; ++i) items.push_back(Item(i));
+  return items;
+}
+
+void TListBox::SetItems(const std::vector<std::wstring>& items) {
+  SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
+  Clear();
+  for (const auto& text : items) Add(text);
+  SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
+  Invalidate();
+}
+
+void TListBox::Notify(WORD code) {
+  if (code == LBN_SELCHANGE && OnClick) OnClick(this);
+}
+
+bool TListBox::DrawItem(const DRAWITEMSTRUCT& item) {
+  Canvas.Attach(item.hDC);
+  Canvas.Font.AssignHandle(HFONT(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
+  Canvas.Font.Color = clWindowText;
+  Canvas.BrushColor = clWindow;
+  const bool selected = int(item.itemID) >= 0 && (item.itemState & ODS_SELECTED);
+  if (selected) {
+    Canvas.BrushColor = clHighlight;
+    Canvas.Font.Color = clHighlightText;
+  }
+  if (int(item.itemID) >= 0 && OnDrawItem)
+    OnDrawItem(this, int(item.itemID), item.rcItem, item.itemState);
+  else
+    Canvas.FillRect(item.rcItem);
+  if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
+  Canvas.Detach();
+  return true;
+}
+
+TComboBox::TComboBox(TControl* parent, int height) : TControl(parent) {
+  CreateHandle(L"COMBOBOX", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0);
+  // The closed box is as high as the layout says; the list below it shows eight rows.
+  const int selection = ScaleToScreen(height) - 6;
+  SendMessageW(Handle(), CB_SETITEMHEIGHT, WPARAM(-1), selection);
+  SendMessageW(Handle(), CB_SETMINVISIBLE, 8, 0);
+}
+
+std::wstring TComboBox::Item(int index) const {
+  const LRESULT len = SendMessageW(Handle(), CB_GETLBTEXTLEN, WPARAM(index), 0);
+  if (len == CB_ERR) return std::wstring();
+  std::wstring text(size_t(len) + 1, L'\0');
+  text.resize(size_t(SendMessageW(Handle(), CB_GETLBTEXT, WPARAM(index), LPARAM(text.data()))));
+  return text;
+}
+
+void TComboBox::SetItems(const std::vector<std::wstring>& items) {
+  Clear();
+  for (const auto& text : items) Add(text);
+}
+
+void TComboBox::Notify(WORD code) {
+  if (code == CBN_SELCHANGE && OnClick) OnClick(this);
+}
+
+TPanel::TPanel(TControl* parent) : TControl(parent) {
+  CreateHandle(RegisterOwnClass(L"TPanel", CS_HREDRAW | CS_VREDRAW, COLOR_BTNFACE, nullptr), WS_VISIBLE, WS_EX_CONTROLPARENT);
+}
+
+RECT TPanel::AlignArea() const {
+  RECT r = TControl::AlignArea();
+  const int inset = BevelOuter == TBevelCut::bvNone ? 0 : BevelWidth;
+  InflateRect(&r, -inset, -inset);
+  return r;
+}
+
+LRESULT TPanel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_PAINT && BevelOuter != TBevelCut::bvNone) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(Handle(), &ps);
+    RECT r;
+    GetClientRect(Handle(), &r);
+    const bool lowered = BevelOuter == TBevelCut::bvLowered;
+    HBRUSH topLeft = GetSysColorBrush(lowered ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
+    HBRUSH bottomRight = GetSysColorBrush(lowered ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
+    for (int i = 0; i < BevelWidth; ++i) {
+      RECT top{r.left, r.top, r.right - 1, r.top + 1}, left{r.left, r.top, r.left + 1, r.bottom - 1};
+      RECT bottom{r.left, r.bottom - 1, r.right, r.bottom}, right{r.right - 1, r.top, r.right, r.bottom};
+      FillRect(dc, &top, topLeft);
+      FillRect(dc, &left, topLeft);
+      FillRect(dc, &bottom, bottomRight);
+      FillRect(dc, &right, bottomRight);
+      InflateRect(&r, -1, -1);
+    }
+    EndPaint(Handle(), &ps);
+    return 0;
+  }
+  return TControl::WndProc(msg, wp, lp);
+}
+
+TImage::TImage(TControl* parent) : TControl(parent) {
+  CreateHandle(RegisterOwnClass(L"TImage", CS_HREDRAW | CS_VREDRAW, -1, nullptr), WS_VISIBLE, 0);
+}
+
+void TImage::PictureChanged() {
+  if (AutoSize && !Picture.Empty()) {
+    RECT r = BoundsRect();
+    MoveWindow(Handle(), r.left, r.top, Picture.Width(), Picture.Height(), TRUE);
+  }
+  Invalidate();
+}
+
+LRESULT TImage::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+  case WM_ERASEBKGND:
+    return 1;
+  case WM_PAINT: {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(Handle(), &ps);
+    RECT r;
+    GetClientRect(Handle(), &r);
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    if (!Picture.Empty()) {
+      TMemoryDC mem(dc);
+      TSelectObject sel(mem.get(), Picture.Handle());
+      if (Stretch) {
+        SetStretchBltMode(dc, HALFTONE);
+        StretchBlt(dc, 0, 0, r.right, r.bottom, mem.get(), 0, 0, Picture.Width(), Picture.Height(), SRCCOPY);
+      } else {
+        BitBlt(dc, 0, 0, Picture.Width(), Picture.Height(), mem.get(), 0, 0, SRCCOPY);
+      }
+    }
+    EndPaint(Handle(), &ps);
+    return 0;
+  }
+  }
+  return TControl::WndProc(msg, wp, lp);
+}
+
+TCustomMemo::TCustomMemo(TControl* parent, DWORD extraStyle) : TControl(parent) {
+  CreateHandle(L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOHSCROLL | extraStyle,
+               WS_EX_CLIENTEDGE);
+}

@@ -1,0 +1,151 @@
+#pragma once
+// Thin wrappers over the standard controls: one line per message where that is all it takes.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "Controls.h"
+
+class TLabel : public TControl {
+public:
+  TLabel(TControl* parent, const std::wstring& caption);
+  TControl* FocusControl = nullptr;
+  bool IsLabel() const override { return true; }
+  // Only a label with a focus control takes its accelerator: it moves the focus there.
+  bool DialogChar(wchar_t ch) override;
+};
+
+class TButton : public TControl {
+public:
+  TButton(TControl* parent, const std::wstring& caption);
+  bool Default = false; // Enter presses it unless another button has the focus
+  bool Cancel = false;  // Esc presses it
+  TNotifyEvent OnClick;
+  void Click();
+  bool IsButton() const override { return true; }
+  bool DialogChar(wchar_t ch) override;
+  // Draws the thick default frame, or takes it away.
+  void ShowAsDefault(bool on) { SendMessageW(Handle(), BM_SETSTYLE, on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE); }
+
+protected:
+  void Notify(WORD code) override;
+};
+
+class TCheckBox : public TControl {
+public:
+  TCheckBox(TControl* parent, const std::wstring& caption);
+  bool Checked() const { return SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  void SetChecked(bool on) { SendMessageW(Handle(), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
+  bool IsButton() const override { return true; }
+  bool DialogChar(wchar_t ch) override;
+};
+
+// A group box of radio buttons in one column; the selection is ItemIndex (-1: none).
+class TRadioGroup : public TControl {
+public:
+  TRadioGroup(TControl* parent, const std::wstring& caption);
+  void SetItems(const std::vector<std::wstring>& items);
+  int Count() const { return int(buttons_.size()); }
+  int ItemIndex() const { return itemIndex_; }
+  // Bounded to -1 .. Count - 1, as the group bounds any index given to it.
+  void SetItemIndex(int index);
+  TControl* Button(int index) const { return buttons_.at(size_t(index)); }
+  bool IsTabStop() const override { return false; }
+  void CollectTabStops(std::vector<TControl*>& out) override;
+  bool DialogChar(wchar_t ch) override;
+  // Arrow keys move the selection between the buttons, as in a dialog.
+  bool MoveSelection(TControl* from, int step);
+  void ArrangeButtons();
+
+private:
+  friend class TRadioButton;
+  std::vector<TControl*> buttons_;
+  int itemIndex_ = -1;
+};
+
+class TListBox;
+using TDrawItemEvent = std::function<void(TListBox* control, int index, const RECT& rect, UINT state)>;
+
+// An owner-drawn list with fixed row height; the texts stay in the control so that screen
+// readers can read them.
+class TListBox : public TControl {
+public:
+  TListBox(TControl* parent, int itemHeight);
+  int Count() const { return int(SendMessageW(Handle(), LB_GETCOUNT, 0, 0)); }
+  std::wstring Item(int index) const;
+  void SetItem(int index, const std::wstring& text);
+  void Add(const std::wstring& text) { SendMessageW(Handle(), LB_ADDSTRING, 0, LPARAM(text.c_str())); }
+  void Delete(int index);
+  void Exchange(int a, int b);
+  void Clear() { SendMessageW(Handle(), LB_RESETCONTENT, 0, 0); }
+  std::vector<std::wstring> Items() const;
+  void SetItems(const std::vector<std::wstring>& items);
+  int ItemIndex() const { return int(SendMessageW(Handle(), LB_GETCURSEL, 0, 0)); }
+  void SetItemIndex(int index) { SendMessageW(Handle(), LB_SETCURSEL, WPARAM(index), 0); }
+  // Prepared for the draw handler: the list's font, and highlight colours on a selected row.
+  TCanvas Canvas;
+  TNotifyEvent OnClick;
+  TDrawItemEvent OnDrawItem;
+
+protected:
+  void Notify(WORD code) override;
+  bool DrawItem(const DRAWITEMSTRUCT& item) override;
+};
+
+// A drop-down list: the text can only be one of the items.
+class TComboBox : public TControl {
+public:
+  TComboBox(TControl* parent, int height);
+  int Count() const { return int(SendMessageW(Handle(), CB_GETCOUNT, 0, 0)); }
+  std::wstring Item(int index) const;
+  void Add(const std::wstring& text) { SendMessageW(Handle(), CB_ADDSTRING, 0, LPARAM(text.c_str())); }
+  void Clear() { SendMessageW(Handle(), CB_RESETCONTENT, 0, 0); }
+  void SetItems(const std::vector<std::wstring>& items);
+  int ItemIndex() const { return int(SendMessageW(Handle(), CB_GETCURSEL, 0, 0)); }
+  void SetItemIndex(int index) { SendMessageW(Handle(), CB_SETCURSEL, WPARAM(index), 0); }
+  // The selected item's text; empty with nothing selected.
+  std::wstring Text() const { return ItemIndex() < 0 ? std::wstring() : Item(ItemIndex()); }
+  bool DroppedDown() const { return SendMessageW(Handle(), CB_GETDROPPEDSTATE, 0, 0); }
+  bool WantsKey(UINT vk) const override { return (vk == VK_RETURN || vk == VK_ESCAPE) && DroppedDown(); }
+  TNotifyEvent OnClick; // each change of the selection by the user
+
+protected:
+  void Notify(WORD code) override;
+};
+
+enum class TBevelCut { bvNone, bvLowered, bvRaised };
+
+class TPanel : public TControl {
+public:
+  explicit TPanel(TControl* parent);
+  TBevelCut BevelOuter = TBevelCut::bvRaised;
+  int BevelWidth = 1;
+  bool IsTabStop() const override { return false; }
+
+protected:
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  RECT AlignArea() const override;
+};
+
+class TImage : public TControl {
+public:
+  explicit TImage(TControl* parent);
+  TBitmap Picture;
+  bool Stretch = false;
+  bool AutoSize = false;
+  // Call after loading the picture: sizes the control to it when AutoSize is on, repaints.
+  void PictureChanged();
+
+protected:
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+};
+
+// A multi-line edit control; path boxes derive from it and make it one line.
+class TCustomMemo : public TControl {
+public:
+  TCustomMemo(TControl* parent, DWORD extraStyle = 0);
+  std::wstring Text() const { return Caption(); }
+  void SetText(const std::wstring& text) { SetCaption(text); }
+  bool Modified() const { return SendMessageW(Handle(), EM_GETMODIFY, 0, 0); }
+  void SetModified(bool on) { SendMessageW(Handle(), EM_SETMODIFY, on, 0); }
+  void SetMaxLength(int chars) { SendMessageW(Handle(), EM_SETLIMITTEXT, WPARAM(chars), 0); }
+};
