@@ -12,6 +12,7 @@
 #include "Errors.h"
 #include "ExIniFiles.h"
 #include "FormSettings.h"
+#include "FormSettingsPrinter.h"
 #include "native/PosixTextFileSystem.h"
 
 namespace {

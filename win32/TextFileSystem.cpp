@@ -1,0 +1,123 @@
+#include "TextFileSystem.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "ScopedWin.h"
+
+namespace {
+constexpr UINT CodePage932 = 932;
+
+// The system's own text for an error code, in the user's language.
+std::wstring Reason(DWORD error) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+      reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  const std::unique_ptr<wchar_t, decltype(&LocalFree)> owner(buffer, &LocalFree);
+  std::wstring reason = length ? std::wstring(buffer, length) : L"エラー " + std::to_wstring(error);
+  while (!reason.empty() && static_cast<unsigned>(reason.back()) <= 32u) reason.pop_back();
+  return reason;
+}
+
+// A new file beside the target, deleted again unless it took the target's place.
+class TTempFile {
+public:
+  explicit TTempFile(const std::wstring& target) {
+    for (unsigned n = 0;; ++n) {
+      name_ = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(n) + L".tmp";
+      file_.reset(CreateFileW(name_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (file_ || GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    created_ = bool(file_);
+  }
+  ~TTempFile() {
+    file_.reset();
+    if (created_ && !committed_) DeleteFileW(name_.c_str());
+  }
+  TTempFile(const TTempFile&) = delete;
+  TTempFile& operator=(const TTempFile&) = delete;
+
+  bool Created() const { return created_; }
+  HANDLE Handle() const { return file_.get(); }
+  void Close() { file_.reset(); }
+  const std::wstring& Name() const { return name_; }
+  void Commit() { committed_ = true; }
+
+private:
+  std::wstring name_;
+  TScopedFile file_;
+  bool created_ = false;
+  bool committed_ = false;
+};
+} // namespace
+
+std::optional<std::string> TWin32TextFileSystem::ReadAll(const std::wstring& path) {
+  TScopedFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+    RaiseReadError(path, Reason(error));
+  }
+  LARGE_INTEGER size{};
+  DWORD chunk = GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 && size.QuadPart < 0x40000000
+                    ? DWORD(size.QuadPart) + 1
+                    : 65536;
+  std::string bytes;
+  for (;;) {
+    const size_t at = bytes.size();
+    bytes.resize(at + chunk);
+    DWORD got = 0;
+    if (!ReadFile(file.get(), bytes.data() + at, chunk, &got, nullptr)) RaiseReadError(path, Reason(GetLastError()));
+    bytes.resize(at + got);
+    if (got == 0) return bytes;
+    chunk = 65536;
+  }
+}
+
+void TWin32TextFileSystem::WriteAtomically(const std::wstring& path, std::string_view bytes) {
+  // Wine's MoveFileExW replaces a read-only file, where Windows refuses; refused here on both.
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    RaiseWriteError(path, Reason(ERROR_ACCESS_DENIED));
+
+  TTempFile temp(path);
+  if (!temp.Created()) RaiseWriteError(path, Reason(GetLastError()));
+  while (!bytes.empty()) {
+    const DWORD part = DWORD(std::min<size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(temp.Handle(), bytes.data(), part, &written, nullptr)) RaiseWriteError(path, Reason(GetLastError()));
+    bytes.remove_prefix(written);
+  }
+  if (!FlushFileBuffers(temp.Handle())) RaiseWriteError(path, Reason(GetLastError()));
+  temp.Close();
+  // One rename, which either happens whole or not at all. ReplaceFileW would keep the old
+  // file's attributes, but it fails on a missing target and can fail half-way, having moved
+  // the old file aside.
+  if (!MoveFileExW(temp.Name().c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    RaiseWriteError(path, Reason(GetLastError()));
+  temp.Commit();
+}
+
+void TWin32TextFileSystem::DecodeCp932(std::string_view bytes, std::wstring& text) {
+  if (bytes.empty()) return;
+  const int length = MultiByteToWideChar(CodePage932, 0, bytes.data(), int(bytes.size()), nullptr, 0);
+  const size_t at = text.size();
+  text.resize(at + size_t(length));
+  MultiByteToWideChar(CodePage932, 0, bytes.data(), int(bytes.size()), text.data() + at, length);
+}
+
+bool TWin32TextFileSystem::EncodeCp932(std::wstring_view text, std::string& bytes) {
+  if (text.empty()) return true;
+  // Without WC_NO_BEST_FIT_CHARS a "best fit" turns U+00A5 into "\" and reports no loss;
+  // the round trip of EncodeText would still see it, this says so at once.
+  BOOL usedDefault = FALSE;
+  const int length = WideCharToMultiByte(CodePage932, WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()), nullptr, 0,
+                                         nullptr, &usedDefault);
+  const size_t at = bytes.size();
+  bytes.resize(at + size_t(length));
+  WideCharToMultiByte(CodePage932, WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()), bytes.data() + at, length,
+                      nullptr, &usedDefault);
+  return !usedDefault;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The settings file's boundary with Windows: the file functions, and MultiByteToWideChar and
+// WideCharToMultiByte for code page 932, which Windows converts whatever the system's own
+// code page is.
+#include "TextFile.h"
+
+class TWin32TextFileSystem : public TTextFileSystem {
+public:
+  std::optional<std::string> ReadAll(const std::wstring& path) override;
+  void WriteAtomically(const std::wstring& path, std::string_view bytes) override;
+  void DecodeCp932(std::string_view bytes, std::wstring& text) override;
+  bool EncodeCp932(std::wstring_view text, std::string& bytes) override;
+};
