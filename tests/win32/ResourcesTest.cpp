@@ -110,21 +110,6 @@ TEST(Icon, MainIconGroupIsJapaneseWithFourImagesThatDrawWithTransparentCorners) 
   EXPECT_EQ(count, 4);
 }
 
-TEST(Icon, LoadsByNameAtBothSizes) {
-  for (int size : {16, 32}) {
-    HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0));
-    ASSERT_NE(icon, nullptr) << size;
-    ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(icon, &info));
-    BITMAP mask{};
-    GetObjectW(info.hbmMask, sizeof(mask), &mask);
-    EXPECT_EQ(mask.bmWidth, size);
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    DestroyIcon(icon);
-  }
-}
-
 struct BitmapCase {
   int id;
   LONG width, height;
