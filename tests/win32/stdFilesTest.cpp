@@ -1,0 +1,219 @@
+// The runner against real processes: a test program that logs how it was started and ends
+// after a set time.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "MessagePump.h"
+#include "RunnerFixture.h"
+#include "ScopedWin.h"
+#include "stdFiles.h"
+
+namespace {
+// What the poll callbacks saw; plain callbacks can only reach it as a global.
+struct TCalls {
+  int count = 0;
+  std::wstring commandLine;
+  std::uint32_t elapsed = 0;
+  PROCESS_INFORMATION info{};
+};
+TCalls Calls;
+HWND Window = nullptr; // receives WM_APP and counts what is dispatched to it
+int Dispatched = 0;
+
+void Record(const std::wstring& commandLine, std::uint32_t elapsed, const PROCESS_INFORMATION& info, bool&) {
+  ++Calls.count;
+  Calls.commandLine = commandLine;
+  Calls.elapsed = elapsed;
+  Calls.info = info;
+  PostMessageW(Window, WM_APP, 0, 0);
+}
+
+void RecordAndStop(const std::wstring& commandLine, std::uint32_t elapsed, const PROCESS_INFORMATION& info,
+                   bool& stop) {
+  Record(commandLine, elapsed, info, stop);
+  stop = true;
+}
+
+LRESULT CALLBACK CountingProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_APP) {
+    ++Dispatched;
+    return 0;
+  }
+  return DefWindowProcW(wnd, msg, wp, lp);
+}
+
+bool HandleIsOpen(HANDLE h) {
+  DWORD flags;
+  return GetHandleInformation(h, &flags) != 0;
+}
+
+int QueuedAppMessages() {
+  int n = 0;
+  MSG msg;
+  while (PeekMessageW(&msg, Window, WM_APP, WM_APP, PM_REMOVE)) ++n;
+  return n;
+}
+
+class Runner : public RunnerFixture {
+protected:
+  TScopedWindow window;
+
+  void SetUp() override {
+    RunnerFixture::SetUp();
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = CountingProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"QvRunnerTestSink";
+    RegisterClassW(&wc);
+    window.reset(CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr));
+    ASSERT_TRUE(window);
+    Window = window.get();
+    Calls = {};
+    Dispatched = 0;
+  }
+};
+
+class CommandLine : public Runner, public testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(CommandLine, ReachesTheProgramExactly) {
+  const std::wstring parameters = GetParam();
+  ASSERT_TRUE(SpawnAndWait(sleeper, parameters, SW_SHOW, wmExit));
+  const auto lines = LogLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], parameters.empty() ? Quoted() : Quoted() + L" " + parameters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parameters, CommandLine,
+                         testing::Values(L"", L"-np", L"-hm -hv -ns ", L"-ns \"C:\\作業 中\\My Project.dpr\"",
+                                         L"  two  spaces  "));
+
+TEST_F(Runner, PollEndsInTheCycleTheProgramEnds) {
+  SetLifetime(300);
+  const DWORD before = GetTickCount();
+  ASSERT_TRUE(SpawnAndWait(sleeper, L"-np", SW_SHOW, wmPoll, Record));
+  const DWORD took = GetTickCount() - before;
+
+  EXPECT_EQ(Calls.count, 1);
+  EXPECT_EQ(Calls.commandLine, Quoted() + L" -np");
+  // The program ends 300 ms after its creation, well within the first one-second wait.
+  EXPECT_GE(Calls.elapsed, 150u);
+  EXPECT_LT(Calls.elapsed, 1000u);
+  EXPECT_LE(Calls.elapsed, took);
+  EXPECT_NE(Calls.info.dwProcessId, 0u);
+  EXPECT_FALSE(HandleIsOpen(Calls.info.hProcess));
+  EXPECT_FALSE(HandleIsOpen(Calls.info.hThread));
+  // The message the callback posted was pumped before the call returned.
+  EXPECT_EQ(Dispatched, 1);
+  EXPECT_TRUE(Ended());
+}
+
+TEST_F(Runner, StopInTheFirstCycleLeavesTheProgramRunningAndPumpsNothing) {
+  SetLifetime(60000);
+  PostMessageW(Window, WM_APP, 0, 0);
+  ASSERT_TRUE(SpawnAndWait(sleeper, L"", SW_SHOW, wmPoll, RecordAndStop));
+
+  EXPECT_EQ(Calls.count, 1);
+  EXPECT_GE(Calls.elapsed, 900u) << "the first cycle waits its full second";
+  EXPECT_EQ(Dispatched, 0);
+  EXPECT_EQ(QueuedAppMessages(), 2) << "the message posted before the call and the callback's";
+  EXPECT_FALSE(HandleIsOpen(Calls.info.hProcess));
+  EXPECT_FALSE(HandleIsOpen(Calls.info.hThread));
+
+  const TScopedHandle process(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, Calls.info.dwProcessId));
+  ASSERT_TRUE(process);
+  EXPECT_EQ(WaitForSingleObject(process.get(), 0), DWORD(WAIT_TIMEOUT)) << "the program was ended";
+  TerminateProcess(process.get(), 0);
+  WaitForSingleObject(process.get(), 10000);
+}
+
+TEST_F(Runner, PollWithoutCallbackWaitsForTheEndAndPumps) {
+  SetLifetime(300);
+  PostMessageW(Window, WM_APP, 0, 0);
+  ASSERT_TRUE(SpawnAndWait(sleeper, L"", SW_SHOW, wmPoll, nullptr));
+  EXPECT_TRUE(Ended());
+  EXPECT_EQ(Dispatched, 1);
+}
+
+TEST_F(Runner, ExitWaitsForTheEndWithoutPumping) {
+  SetLifetime(500);
+  PostMessageW(Window, WM_APP, 0, 0);
+  ASSERT_TRUE(SpawnAndWait(sleeper, L"", SW_SHOW, wmExit, Record));
+  EXPECT_TRUE(Ended());
+  EXPECT_EQ(Calls.count, 0) << "the callback belongs to the poll mode";
+  EXPECT_EQ(Dispatched, 0);
+}
+
+TEST_F(Runner, InputIdleReturnsWhileTheProgramWaitsForInput) {
+  SetLifetime(2000);
+  SetEnvironmentVariableW(L"QV_SLEEPER_PUMP", L"1");
+  ASSERT_TRUE(SpawnAndWait(sleeper, L"", SW_SHOW, wmInputIdle));
+  const auto lines = LogLines();
+  EXPECT_TRUE(WaitForEnd());
+  ASSERT_EQ(lines.size(), 2u) << "started and waiting, not yet ended";
+  EXPECT_EQ(lines[0], Quoted());
+}
+
+class NoWait : public Runner, public testing::WithParamInterface<TWaitMode> {};
+
+TEST_P(NoWait, ReturnsWhileTheProgramRuns) {
+  SetLifetime(2000);
+  ASSERT_TRUE(SpawnAndWait(sleeper, L"", SW_SHOW, GetParam(), Record));
+  EXPECT_FALSE(Ended());
+  EXPECT_EQ(Calls.count, 0);
+  EXPECT_TRUE(WaitForEnd()) << "the program never ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NoWait, testing::Values(wmNone, TWaitMode(4), TWaitMode(255)));
+
+TEST_F(Runner, MissingProgramIsFalseWithoutCallback) {
+  const std::wstring missing = dir + L"no such program.exe";
+  for (TWaitMode mode : {wmNone, wmInputIdle, wmExit, wmPoll}) {
+    EXPECT_FALSE(SpawnAndWait(missing, L"-np", SW_SHOW, mode, Record)) << int(mode);
+  }
+  EXPECT_EQ(Calls.count, 0);
+  EXPECT_EQ(Dispatched, 0);
+}
+
+class ShowCommand : public Runner, public testing::WithParamInterface<int> {};
+
+TEST_P(ShowCommand, ReachesTheProgram) {
+  ASSERT_TRUE(SpawnAndWait(sleeper, L"", GetParam(), wmExit));
+  EXPECT_EQ(LoggedShow(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ShowCommand, testing::Values(SW_SHOW, SW_SHOWMINNOACTIVE, SW_HIDE));
+
+TEST_F(Runner, PumpHandlesEverythingWaitingAndKeepsQuit) {
+  PostMessageW(Window, WM_APP, 0, 0);
+  PostMessageW(Window, WM_APP, 0, 0);
+  PostQuitMessage(3);
+  ProcessMessages();
+  EXPECT_EQ(Dispatched, 2);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, UINT(WM_QUIT));
+  EXPECT_EQ(msg.wParam, WPARAM(3));
+}
+
+int Handled = 0;
+void CountAndDispatch(MSG& msg) {
+  ++Handled;
+  DispatchMessageW(&msg);
+}
+
+TEST_F(Runner, PollPumpsThroughTheInstalledHandler) {
+  Handled = 0;
+  SetMessageHandler(CountAndDispatch);
+  SetLifetime(300);
+  const bool started = SpawnAndWait(sleeper, L"", SW_SHOW, wmPoll, Record);
+  SetMessageHandler(nullptr);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(Handled, 1) << "the callback's message";
+  EXPECT_EQ(Dispatched, 1);
+
+  PostMessageW(Window, WM_APP, 0, 0);
+  ProcessMessages();
+  EXPECT_EQ(Handled, 1) << "the default handling is back";
+  EXPECT_EQ(Dispatched, 2);
+}
+} // namespace
