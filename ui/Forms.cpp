@@ -171,6 +171,7 @@ TButton* TForm::CancelButton() const {
 }
 
 void TForm::FocusChanged(TControl* focused) {
+  lastFocus_ = focused->Handle();
   std::vector<TButton*> buttons;
   CollectButtons(this, buttons);
   const bool onButton = dynamic_cast<TButton*>(focused) != nullptr;
@@ -183,7 +184,9 @@ void TForm::SelectNext(bool forward) {
   std::erase_if(stops, [](TControl* c) { return !c->CanFocus(); });
   if (stops.empty()) return;
   HWND focus = GetFocus();
-  auto at = std::find_if(stops.begin(), stops.end(), [&](TControl* c) { return c->Handle() == focus || IsChild(c->Handle(), focus); });
+  auto at = std::find_if(stops.begin(), stops.end(), [&](TControl* c) { return c->Handle() == focus; });
+  if (at == stops.end()) // the focus is inside a stop, such as the edit of a combo box
+    at = std::find_if(stops.begin(), stops.end(), [&](TControl* c) { return IsChild(c->Handle(), focus); });
   size_t i;
   if (at == stops.end())
     i = forward ? 0 : stops.size() - 1;
@@ -253,10 +256,7 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
   case WM_ACTIVATE:
     // Give the focus back to the control that had it when the window was left.
-    if (LOWORD(wp) == WA_INACTIVE) {
-      HWND focus = GetFocus();
-      if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
-    } else if (lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_)) {
+    if (LOWORD(wp) != WA_INACTIVE && lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_)) {
       ::SetFocus(lastFocus_);
       return 0;
     }

@@ -1,0 +1,51 @@
+#pragma once
+// Helpers for tests that drive real windows: pumping our message loop until something shows,
+// and real keyboard and mouse input through xdotool on the test display.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "Application.h"
+
+// Handles messages until pred holds or the time runs out; true when it held.
+inline bool PumpUntil(const std::function<bool()>& pred, DWORD timeoutMs = 5000) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) Application().HandleMessage(msg);
+    if (pred()) return true;
+    if (GetTickCount() - start > timeoutMs) return false;
+    Sleep(10);
+  }
+}
+
+inline void PumpFor(DWORD ms) {
+  PumpUntil([] { return false; }, ms);
+}
+
+// Starts xdotool (a Unix program: Wine gives us no handle to wait on, so callers wait for
+// the effect instead). Returns false when it could not be started.
+inline bool Xdotool(const std::wstring& args) {
+  std::wstring cmd = L"Z:\\usr\\bin\\xdotool " + args;
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+  if (pi.hThread) CloseHandle(pi.hThread);
+  if (pi.hProcess) CloseHandle(pi.hProcess);
+  return true;
+}
+
+// Gives the X focus to the top-level window with this exact caption. Focusing a window that
+// has the focus already makes the X server take it away and give it back, and keys typed
+// meanwhile get lost; so focus once, then type.
+inline bool FocusWindow(const std::wstring& caption, HWND wnd) {
+  if (!Xdotool(L"search --sync --onlyvisible --name \"^" + caption + L"$\" windowfocus --sync")) return false;
+  return PumpUntil([wnd] { return GetForegroundWindow() == wnd; }) && (PumpFor(300), true);
+}
+
+// Types keys (xdotool key names, e.g. "alt+h Return") into the window that has the X focus.
+// Wine drops the first key press of every other xdotool run; a lone Shift in front takes
+// that loss, and no control here reacts to it.
+inline bool SendKeys(const std::wstring& keys) { return Xdotool(L"key --delay 30 shift " + keys); }
