@@ -73,19 +73,27 @@ protected:
   }
 };
 
-class CommandLine : public Runner, public testing::WithParamInterface<const wchar_t*> {};
+struct TLine {
+  const wchar_t* parameters;
+  const wchar_t* afterQuotedPath; // what the program sees after its quoted path
+  friend void PrintTo(const TLine& l, std::ostream* os) { *os << testing::PrintToString(std::wstring(l.parameters)); }
+};
+
+class CommandLine : public Runner, public testing::WithParamInterface<TLine> {};
 
 TEST_P(CommandLine, ReachesTheProgramExactly) {
-  const std::wstring parameters = GetParam();
-  ASSERT_TRUE(SpawnAndWait(sleeper, parameters, SW_SHOW, wmExit));
+  ASSERT_TRUE(SpawnAndWait(sleeper, GetParam().parameters, SW_SHOW, wmExit));
   const auto lines = LogLines();
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], parameters.empty() ? Quoted() : Quoted() + L" " + parameters);
+  EXPECT_EQ(lines[0], Quoted() + GetParam().afterQuotedPath);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parameters, CommandLine,
-                         testing::Values(L"", L"-np", L"-hm -hv -ns ", L"-ns \"C:\\作業 中\\My Project.dpr\"",
-                                         L"  two  spaces  "));
+                         testing::Values(TLine{L"", L""}, TLine{L"-np", L" -np"},
+                                         TLine{L"-hm -hv -ns ", L" -hm -hv -ns "},
+                                         TLine{L"-ns \"C:\\作業 中\\My Project.dpr\"",
+                                               L" -ns \"C:\\作業 中\\My Project.dpr\""},
+                                         TLine{L"  two  spaces  ", L"   two  spaces  "}));
 
 TEST_F(Runner, PollEndsInTheCycleTheProgramEnds) {
   SetLifetime(300);
