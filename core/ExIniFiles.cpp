@@ -32,11 +32,13 @@ bool TMemIniFileEx::ReadFlag(const std::wstring& key, bool def) const { return R
 void TMemIniFileEx::WriteLines(const std::wstring& section, const std::vector<std::wstring>& lines,
                                bool encodeEmpty) {
   EraseSection(section);
-  std::vector<std::wstring> content = GetStrings();
+  std::vector<std::wstring_view> content = GetStrings();
+  const std::wstring header = L'[' + section + L']';
   content.reserve(content.size() + 1 + lines.size());
-  content.push_back(L'[' + section + L']');
-  for (const std::wstring& line : lines) content.push_back(encodeEmpty && line.empty() ? EmptyLineMarker : line);
-  SetStrings(std::move(content));
+  content.push_back(header);
+  for (const std::wstring& line : lines)
+    content.push_back(encodeEmpty && line.empty() ? std::wstring_view(EmptyLineMarker) : std::wstring_view(line));
+  SetStrings(content);
 }
 
 bool TMemIniFileEx::ReadLines(const std::wstring& section, std::vector<std::wstring>& lines) const {

@@ -1,17 +1,10 @@
 #include "IniFiles.h"
 
-#include <optional>
+#include <functional>
 #include <utility>
 
 namespace {
 bool IsBlank(wchar_t c) { return static_cast<std::uint32_t>(c) <= 32u; }
-
-std::wstring_view Strip(std::wstring_view s) {
-  size_t first = 0, last = s.size();
-  while (first < last && IsBlank(s[first])) ++first;
-  while (last > first && IsBlank(s[last - 1])) --last;
-  return s.substr(first, last - first);
-}
 
 wchar_t UpperAscii(wchar_t c) { return (c >= L'a' && c <= L'z') ? wchar_t(c - 32) : c; }
 
@@ -22,20 +15,15 @@ bool SameName(std::wstring_view a, std::wstring_view b) {
   return true;
 }
 
-// The key of a "key=value" line; nullopt for a line without "=".
-std::optional<std::wstring_view> KeyOf(std::wstring_view line) {
-  const size_t eq = line.find(L'=');
-  if (eq == std::wstring_view::npos) return std::nullopt;
-  return line.substr(0, eq);
-}
-
-// Index of the key's later line in lines; npos when there is none.
-size_t FindKeyLine(const std::vector<std::wstring>& lines, std::wstring_view key) {
+// Where key's line is in a section: the later one; lines.size() when there is none.
+template <class Lines, class ViewOf>
+size_t FindKeyLine(const Lines& lines, std::wstring_view key, ViewOf view) {
   for (size_t i = lines.size(); i-- > 0;) {
-    const auto k = KeyOf(lines[i]);
-    if (k && SameName(*k, key)) return i;
+    const std::wstring_view line = view(lines[i]);
+    const size_t eq = line.find(L'=');
+    if (eq != std::wstring_view::npos && SameName(line.substr(0, eq), key)) return i;
   }
-  return std::wstring::npos;
+  return lines.size();
 }
 
 std::optional<std::int32_t> ParseInteger(std::wstring_view text) {
@@ -81,52 +69,62 @@ std::optional<std::int32_t> ParseInteger(std::wstring_view text) {
   if (value > 2147483647LL) return std::nullopt;
   return static_cast<std::int32_t>(value);
 }
-
-// Parses lines into sections the way loading reads a file: stripped of codes 0 to 32, ";"
-// comments and lines before the first header dropped, and a duplicated header starting a
-// section of its own.
-template <class Section>
-class TParser {
-public:
-  explicit TParser(std::vector<Section>& sections) : sections_(sections) {}
-
-  void operator()(std::wstring_view line) {
-    line = Strip(line);
-    if (line.empty() || line.front() == L';') return;
-    if (line.size() >= 2 && line.front() == L'[' && line.back() == L']') {
-      sections_.push_back(Section{std::wstring(Strip(line.substr(1, line.size() - 2))), {}});
-      open_ = &sections_.back().Lines;
-      return;
-    }
-    if (!open_) return;
-    const size_t eq = line.find(L'=');
-    if (eq == std::wstring_view::npos) {
-      open_->emplace_back(line);
-      return;
-    }
-    const std::wstring_view key = Strip(line.substr(0, eq)), value = Strip(line.substr(eq + 1));
-    std::wstring stored;
-    stored.reserve(key.size() + 1 + value.size());
-    stored.append(key).append(1, L'=').append(value);
-    open_->push_back(std::move(stored));
-  }
-
-private:
-  std::vector<Section>& sections_;
-  std::vector<std::wstring>* open_ = nullptr;
-};
 } // namespace
 
 TMemIniFile::TMemIniFile(std::wstring fileName, TTextFileSystem& files) : fileName_(std::move(fileName)), files_(files) {
   const std::optional<std::string> bytes = files_.ReadAll(fileName_);
   if (!bytes) return;
-  TParser<TSection> parse(sections_);
-  DecodeTextLines(*bytes, files_, std::ref(parse));
+  text_.reserve(bytes->size() + bytes->size() / 8);
+  DecodeTextLines(*bytes, files_, text_, [this](size_t at, size_t length) { ParseLine(text_, sections_, {at, length}); });
+}
+
+TMemIniFile::TSection TMemIniFile::NewSection(std::wstring& text, std::wstring_view name) {
+  TSection section;
+  section.Header = {text.size(), name.size() + 2};
+  section.Name = {text.size() + 1, name.size()};
+  text.append(1, L'[').append(name).append(1, L']');
+  return section;
+}
+
+// Adds one line to sections the way loading reads a file: stripped of codes 0 to 32, ";"
+// comments and lines before the first header dropped, a duplicated header starting a section
+// of its own, and blanks around the first "=" removed.
+void TMemIniFile::ParseLine(std::wstring& text, std::vector<TSection>& sections, TSpan line) {
+  const auto strip = [&text](TSpan s) {
+    while (s.Length > 0 && IsBlank(text[s.At])) ++s.At, --s.Length;
+    while (s.Length > 0 && IsBlank(text[s.At + s.Length - 1])) --s.Length;
+    return s;
+  };
+  line = strip(line);
+  if (line.Length == 0 || text[line.At] == L';') return;
+  if (line.Length >= 2 && text[line.At] == L'[' && text[line.At + line.Length - 1] == L']') {
+    const TSpan name = strip({line.At + 1, line.Length - 2});
+    // Copied first: appending a view of text to text itself would read freed memory.
+    const std::wstring copy = text.substr(name.At, name.Length);
+    sections.push_back(NewSection(text, copy));
+    return;
+  }
+  if (sections.empty()) return;
+  std::vector<TSpan>& lines = sections.back().Lines;
+  const size_t eq = std::wstring_view(text).substr(line.At, line.Length).find(L'=');
+  if (eq == std::wstring_view::npos) {
+    lines.push_back(line);
+    return;
+  }
+  const TSpan key = strip({line.At, eq}), value = strip({line.At + eq + 1, line.Length - eq - 1});
+  if (key.Length == eq && value.At == line.At + eq + 1) {
+    lines.push_back(line);
+    return;
+  }
+  std::wstring joined = text.substr(key.At, key.Length);
+  joined.append(1, L'=').append(text, value.At, value.Length);
+  lines.push_back({text.size(), joined.size()});
+  text.append(joined);
 }
 
 const TMemIniFile::TSection* TMemIniFile::FindSection(std::wstring_view name) const {
   for (size_t i = sections_.size(); i-- > 0;)
-    if (SameName(sections_[i].Name, name)) return &sections_[i];
+    if (SameName(View(sections_[i].Name), name)) return &sections_[i];
   return nullptr;
 }
 
@@ -134,37 +132,39 @@ TMemIniFile::TSection* TMemIniFile::FindSection(std::wstring_view name) {
   return const_cast<TSection*>(std::as_const(*this).FindSection(name));
 }
 
-const std::wstring* TMemIniFile::FindValue(const std::wstring& section, const std::wstring& key) const {
+std::optional<std::wstring_view> TMemIniFile::FindValue(std::wstring_view section, std::wstring_view key) const {
   const TSection* s = FindSection(section);
-  if (!s) return nullptr;
-  const size_t i = FindKeyLine(s->Lines, key);
-  return i == std::wstring::npos ? nullptr : &s->Lines[i];
+  if (!s) return std::nullopt;
+  const size_t i = FindKeyLine(s->Lines, key, [this](TSpan line) { return View(line); });
+  if (i == s->Lines.size()) return std::nullopt;
+  const std::wstring_view line = View(s->Lines[i]);
+  return line.substr(line.find(L'=') + 1);
 }
 
 std::wstring TMemIniFile::ReadString(const std::wstring& section, const std::wstring& key,
                                      const std::wstring& def) const {
-  const std::wstring* line = FindValue(section, key);
-  return line ? line->substr(line->find(L'=') + 1) : def;
+  const auto value = FindValue(section, key);
+  return value ? std::wstring(*value) : def;
 }
 
 void TMemIniFile::WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
   TSection* s = FindSection(section);
   if (!s) {
-    sections_.push_back(TSection{section, {}});
+    sections_.push_back(NewSection(text_, section));
     s = &sections_.back();
   }
-  std::wstring line = key + L'=' + value;
-  const size_t i = FindKeyLine(s->Lines, key);
-  if (i == std::wstring::npos)
-    s->Lines.push_back(std::move(line));
+  const TSpan line{text_.size(), key.size() + 1 + value.size()};
+  text_.append(key).append(1, L'=').append(value);
+  const size_t i = FindKeyLine(s->Lines, key, [this](TSpan l) { return View(l); });
+  if (i == s->Lines.size())
+    s->Lines.push_back(line);
   else
-    s->Lines[i] = std::move(line);
+    s->Lines[i] = line;
 }
 
 std::int32_t TMemIniFile::ReadInteger(const std::wstring& section, const std::wstring& key, std::int32_t def) const {
-  const std::wstring* line = FindValue(section, key);
-  if (!line) return def;
-  return ParseInteger(std::wstring_view(*line).substr(line->find(L'=') + 1)).value_or(def);
+  const auto value = FindValue(section, key);
+  return value ? ParseInteger(*value).value_or(def) : def;
 }
 
 void TMemIniFile::WriteInteger(const std::wstring& section, const std::wstring& key, std::int32_t value) {
@@ -182,46 +182,58 @@ void TMemIniFile::WriteBool(const std::wstring& section, const std::wstring& key
 bool TMemIniFile::SectionExists(const std::wstring& section) const { return FindSection(section) != nullptr; }
 
 std::vector<std::wstring> TMemIniFile::ReadSectionValues(const std::wstring& section) const {
-  const TSection* s = FindSection(section);
-  return s ? s->Lines : std::vector<std::wstring>();
+  std::vector<std::wstring> lines;
+  if (const TSection* s = FindSection(section)) {
+    lines.reserve(s->Lines.size());
+    for (const TSpan line : s->Lines) lines.emplace_back(View(line));
+  }
+  return lines;
 }
 
 void TMemIniFile::EraseSection(const std::wstring& section) {
   if (const TSection* s = FindSection(section)) sections_.erase(sections_.begin() + (s - sections_.data()));
 }
 
-std::vector<std::wstring> TMemIniFile::GetStrings() const {
+std::vector<std::wstring_view> TMemIniFile::GetStrings() const {
   size_t count = 0;
   for (const TSection& s : sections_) count += s.Lines.size() + 2;
-  std::vector<std::wstring> lines;
+  std::vector<std::wstring_view> lines;
   lines.reserve(count);
   for (const TSection& s : sections_) {
-    lines.push_back(L'[' + s.Name + L']');
-    lines.insert(lines.end(), s.Lines.begin(), s.Lines.end());
+    lines.push_back(View(s.Header));
+    for (const TSpan line : s.Lines) lines.push_back(View(line));
     lines.emplace_back();
   }
   return lines;
 }
 
-void TMemIniFile::SetStrings(std::vector<std::wstring> lines) {
-  std::vector<TSection> sections;
-  TParser<TSection> parse(sections);
-  for (const std::wstring& line : lines) parse(line);
-  sections_ = std::move(sections);
+void TMemIniFile::SetStrings(const std::vector<std::wstring_view>& lines) {
+  // Lines that are views of text_ are copied aside first, so that text_ can be refilled in
+  // place: a new "Actives" of many lines then reuses the memory of the old one.
+  const std::less<const wchar_t*> before;
+  const wchar_t* const first = text_.data();
+  const wchar_t* const last = first + text_.size();
+  std::wstring own;
+  std::vector<size_t> ownAt(lines.size(), std::wstring::npos);
+  size_t length = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::wstring_view line = lines[i];
+    length += line.size();
+    if (!line.empty() && !before(line.data(), first) && before(line.data(), last)) {
+      ownAt[i] = own.size();
+      own.append(line);
+    }
+  }
+  text_.clear();
+  text_.reserve(length + length / 8);
+  sections_.clear();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::wstring_view line =
+        ownAt[i] == std::wstring::npos ? lines[i] : std::wstring_view(own).substr(ownAt[i], lines[i].size());
+    const TSpan span{text_.size(), line.size()};
+    text_.append(line);
+    ParseLine(text_, sections_, span);
+  }
 }
 
-void TMemIniFile::UpdateFile() {
-  size_t length = 0;
-  for (const TSection& s : sections_) {
-    length += s.Name.size() + 6;
-    for (const std::wstring& line : s.Lines) length += line.size() + 2;
-  }
-  std::wstring text;
-  text.reserve(length);
-  for (const TSection& s : sections_) {
-    text.append(1, L'[').append(s.Name).append(L"]\r\n");
-    for (const std::wstring& line : s.Lines) text.append(line).append(L"\r\n");
-    text.append(L"\r\n");
-  }
-  files_.WriteAtomically(fileName_, EncodeText(text, files_));
-}
+void TMemIniFile::UpdateFile() { files_.WriteAtomically(fileName_, EncodeText(GetStrings(), files_)); }

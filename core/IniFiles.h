@@ -7,6 +7,7 @@
 // name occurs more than once, or a key more than once in one section, the later occurrence is
 // the one read, overwritten or erased.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,24 +43,38 @@ public:
   void EraseSection(const std::wstring& section);
 
   // The whole content as lines: for each section its header, its lines and one empty line.
-  std::vector<std::wstring> GetStrings() const;
-  // Replaces the whole content by the parse of lines, as a load does.
-  void SetStrings(std::vector<std::wstring> lines);
+  // The lines are views of this object's own text, valid until its next change.
+  std::vector<std::wstring_view> GetStrings() const;
+  // Replaces the whole content by the parse of lines, as a load does; lines may be views
+  // from GetStrings.
+  void SetStrings(const std::vector<std::wstring_view>& lines);
 
   // Writes the whole content to the file, every line ended by CR LF.
   void UpdateFile();
 
 private:
+  // All text lives in text_; sections and lines are places in it, so that a file of many
+  // lines loads and parses without one allocation per line. Replaced text stays unused in
+  // text_ until the next SetStrings.
+  struct TSpan {
+    size_t At = 0, Length = 0;
+  };
   struct TSection {
-    std::wstring Name;
-    std::vector<std::wstring> Lines;
+    TSpan Header; // "[name]"
+    TSpan Name;
+    std::vector<TSpan> Lines;
   };
 
+  static void ParseLine(std::wstring& text, std::vector<TSection>& sections, TSpan line);
+  static TSection NewSection(std::wstring& text, std::wstring_view name);
+  std::wstring_view View(TSpan span) const { return std::wstring_view(text_).substr(span.At, span.Length); }
   const TSection* FindSection(std::wstring_view name) const;
   TSection* FindSection(std::wstring_view name);
-  const std::wstring* FindValue(const std::wstring& section, const std::wstring& key) const;
+  // The value of the key's later line in the section; nullopt when either is absent.
+  std::optional<std::wstring_view> FindValue(std::wstring_view section, std::wstring_view key) const;
 
   std::wstring fileName_;
   TTextFileSystem& files_;
+  std::wstring text_;
   std::vector<TSection> sections_;
 };

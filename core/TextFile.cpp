@@ -1,17 +1,14 @@
 #include "TextFile.h"
 
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
 #include "Errors.h"
 
 namespace {
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 constexpr char32_t ReplacementChar = 0xFFFD;
-
-template <class Char>
-bool IsAscii(std::basic_string_view<Char> text) {
-  for (Char c : text)
-    if (static_cast<std::make_unsigned_t<Char>>(c) >= 0x80) return false;
-  return true;
-}
 
 void AppendCodePoint(char32_t c, std::wstring& text) {
   if constexpr (sizeof(wchar_t) == 2) {
@@ -25,10 +22,37 @@ void AppendCodePoint(char32_t c, std::wstring& text) {
   text.push_back(wchar_t(c));
 }
 
-std::string Utf8WithBom(std::wstring_view text) {
+// Replaces the bytes from at on (the line narrowed as if it were ASCII) by its code page 932
+// bytes: ASCII as it stands, each run of other characters through the system's conversion,
+// there and back; false when a run does not come back unchanged. The round trip also catches
+// the one-way mappings some converters have (U+301C to 0x8160, which reads back as U+FF5E)
+// and report no loss.
+bool EncodeRuns(std::wstring_view line, size_t at, std::string& bytes, std::wstring& back, TTextFileSystem& files) {
+  const auto ascii = [](wchar_t c) { return static_cast<std::make_unsigned_t<wchar_t>>(c) < 0x80; };
+  bytes.resize(at);
+  size_t i = 0;
+  while (i < line.size()) {
+    for (; i < line.size() && ascii(line[i]); ++i) bytes.push_back(char(line[i]));
+    size_t end = i;
+    while (end < line.size() && !ascii(line[end])) ++end;
+    if (end == i) break;
+    const std::wstring_view run = line.substr(i, end - i);
+    const size_t runAt = bytes.size();
+    if (!files.EncodeCp932(run, bytes)) return false;
+    back.clear();
+    files.DecodeCp932(std::string_view(bytes).substr(runAt), back);
+    if (back != run) return false;
+    i = end;
+  }
+  return true;
+}
+
+std::string Utf8WithBom(const std::vector<std::wstring_view>& lines) {
   std::string bytes(Utf8Bom);
-  bytes.reserve(text.size() + text.size() / 2 + Utf8Bom.size());
-  AppendUtf8(text, bytes);
+  for (const std::wstring_view line : lines) {
+    AppendUtf8(line, bytes);
+    bytes.append("\r\n");
+  }
   return bytes;
 }
 } // namespace
@@ -41,52 +65,55 @@ void RaiseWriteError(const std::wstring& path, const std::wstring& reason) {
   throw EFileError(L"設定ファイル \"" + path + L"\" に書き込めません: " + reason);
 }
 
-void DecodeTextLines(std::string_view bytes, TTextFileSystem& files,
-                     const std::function<void(std::wstring_view line)>& each) {
+void DecodeTextLines(std::string_view bytes, TTextFileSystem& files, std::wstring& text,
+                     const std::function<void(size_t at, size_t length)>& each) {
   const bool utf8 = bytes.substr(0, Utf8Bom.size()) == Utf8Bom;
   if (utf8) bytes.remove_prefix(Utf8Bom.size());
-  std::wstring line;
   size_t start = 0;
   while (start < bytes.size()) {
-    size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
+    const char* first = bytes.data() + start;
+    const size_t rest = bytes.size() - start;
+    const void* lf = std::memchr(first, '\n', rest);
+    size_t length = lf ? size_t(static_cast<const char*>(lf) - first) : rest;
+    if (const void* cr = std::memchr(first, '\r', length)) length = size_t(static_cast<const char*>(cr) - first);
+    const size_t end = start + length;
     // Line by line, because CR and LF are never part of a double-byte character, while a
     // broken lead byte in front of them would swallow them in a conversion of the whole.
-    const std::string_view raw = bytes.substr(start, end - start);
-    line.clear();
-    if (IsAscii(raw))
-      line.assign(raw.begin(), raw.end());
-    else if (utf8)
-      AppendUtf8Decoded(raw, line);
-    else
-      files.DecodeCp932(raw, line);
-    each(line);
+    const std::string_view raw = bytes.substr(start, length);
+    unsigned char high = 0;
+    for (const char c : raw) high |= static_cast<unsigned char>(c);
+    const size_t at = text.size();
+    if (high < 0x80) {
+      text.resize(at + raw.size());
+      std::copy(raw.begin(), raw.end(), text.begin() + std::ptrdiff_t(at));
+    } else if (utf8) {
+      AppendUtf8Decoded(raw, text);
+    } else {
+      files.DecodeCp932(raw, text);
+    }
+    each(at, text.size() - at);
     start = end + 1;
     if (end < bytes.size() && bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
   }
 }
 
-std::string EncodeText(std::wstring_view text, TTextFileSystem& files) {
+std::string EncodeText(const std::vector<std::wstring_view>& lines, TTextFileSystem& files) {
+  size_t length = 0;
+  for (const std::wstring_view line : lines) length += line.size() + 2;
   std::string bytes;
-  bytes.reserve(text.size() + text.size() / 4);
+  bytes.reserve(length);
   std::wstring back;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(L'\n', start);
-    end = end == std::wstring_view::npos ? text.size() : end + 1;
-    const std::wstring_view line = text.substr(start, end - start);
-    if (IsAscii(line)) {
-      bytes.append(line.begin(), line.end());
-    } else {
-      // The round trip also catches the one-way mappings some converters have (U+301C to
-      // 0x8160, which reads back as U+FF5E), which report no loss.
-      const size_t at = bytes.size();
-      if (!files.EncodeCp932(line, bytes)) return Utf8WithBom(text);
-      back.clear();
-      files.DecodeCp932(std::string_view(bytes).substr(at), back);
-      if (back != line) return Utf8WithBom(text);
+  for (const std::wstring_view line : lines) {
+    const size_t at = bytes.size();
+    bytes.resize(at + line.size());
+    std::make_unsigned_t<wchar_t> high = 0;
+    char* out = bytes.data() + at;
+    for (const wchar_t c : line) {
+      high |= static_cast<std::make_unsigned_t<wchar_t>>(c);
+      *out++ = char(c);
     }
-    start = end;
+    if (high >= 0x80 && !EncodeRuns(line, at, bytes, back, files)) return Utf8WithBom(lines);
+    bytes.append("\r\n");
   }
   return bytes;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TTextFileSystem {
 public:
@@ -20,8 +21,9 @@ public:
   // file stays byte for byte, no temporary file is left, and EFileError says why.
   virtual void WriteAtomically(const std::wstring& path, std::string_view bytes) = 0;
 
-  // Appends the text of whole lines of code page 932 bytes. Bytes that are no character come
-  // out as the system's replacement character.
+  // Appends the text of code page 932 bytes that end with a whole character (a line, or a run
+  // of characters in one). Bytes that are no character come out as the system's replacement
+  // character.
   virtual void DecodeCp932(std::string_view bytes, std::wstring& text) = 0;
 
   // Appends the code page 932 bytes of text; false when a character has no exact counterpart
@@ -35,13 +37,15 @@ public:
 [[noreturn]] void RaiseWriteError(const std::wstring& path, const std::wstring& reason);
 
 // The lines of a file's bytes, ended by CR LF, a lone CR or a lone LF: UTF-8 after a UTF-8
-// byte-order mark, code page 932 otherwise. Each line is handed to each in order.
-void DecodeTextLines(std::string_view bytes, TTextFileSystem& files,
-                     const std::function<void(std::wstring_view line)>& each);
+// byte-order mark, code page 932 otherwise. Each line's text is appended to text, and its place
+// there handed to each, in order; each may append to text too.
+void DecodeTextLines(std::string_view bytes, TTextFileSystem& files, std::wstring& text,
+                     const std::function<void(size_t at, size_t length)>& each);
 
-// The bytes that hold text on disk: code page 932 when every line goes there and back
-// unchanged, otherwise UTF-8 after a byte-order mark, so that no character is ever lost.
-std::string EncodeText(std::wstring_view text, TTextFileSystem& files);
+// The bytes that hold the lines on disk, each line ended by CR LF: code page 932 when every line
+// goes there and back unchanged, otherwise UTF-8 after a byte-order mark, so that no character
+// is ever lost.
+std::string EncodeText(const std::vector<std::wstring_view>& lines, TTextFileSystem& files);
 
 // UTF-8 of UTF-16 text (or of code points where wchar_t holds 32 bits). An unpaired surrogate
 // is kept in the three-byte form its value would have, so that even such a file name survives.

@@ -2,7 +2,7 @@
 # Installs what building, testing and running Quorvane here needs (Debian 12, as root).
 # Skips packages that are already installed.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ clang libgtest-dev googletest libbenchmark-dev libinih-dev
+pkgs=(cmake ninja-build g++ clang libclang-rt-dev libgtest-dev googletest libbenchmark-dev libinih-dev
       g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 xvfb xauth xdotool imagemagick
       fonts-ipafont-gothic python3 icoutils)
 missing=()

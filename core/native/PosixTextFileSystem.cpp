@@ -78,34 +78,35 @@ void WriteAll(int fd, std::string_view bytes, const std::wstring& path) {
   }
 }
 
-// Converts all of in with cd, growing out as needed; each input byte that cannot be converted
-// becomes replacement (or, with no replacement, ends the conversion). False when one could not.
-bool Convert(iconv_t cd, const char* inData, size_t inSize, std::string& out, size_t guess,
-             std::string_view replacement) {
+// Converts in with cd, appending to out, whose characters are of type Char. On input that
+// cannot be converted, replacement (when given) takes the place of one byte and the conversion
+// goes on; without one it stops. False when anything could not be converted.
+template <class Char>
+bool Convert(iconv_t cd, const void* inData, size_t inSize, std::basic_string<Char>& out, size_t room,
+             std::optional<Char> replacement) {
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char* in = const_cast<char*>(inData);
+  char* in = static_cast<char*>(const_cast<void*>(inData));
   size_t inLeft = inSize;
   size_t used = out.size();
-  out.resize(used + guess + 16);
+  out.resize(used + room + 1);
   bool lossless = true;
-  while (inLeft > 0) {
-    char* to = out.data() + used;
-    size_t toLeft = out.size() - used;
+  for (;;) {
+    char* to = reinterpret_cast<char*>(out.data() + used);
+    size_t toLeft = (out.size() - used) * sizeof(Char);
     const size_t r = iconv(cd, &in, &inLeft, &to, &toLeft);
-    used = size_t(to - out.data());
+    used = size_t(reinterpret_cast<Char*>(to) - out.data());
     if (r != size_t(-1)) {
-      if (r != 0) lossless = false;
+      lossless = lossless && r == 0;
       break;
     }
     if (errno == E2BIG) {
-      out.resize(out.size() * 2 + 16);
+      out.resize(out.size() * 2);
       continue;
     }
     lossless = false;
-    if (replacement.empty()) break;
-    if (out.size() - used < replacement.size()) out.resize(out.size() * 2 + replacement.size());
-    out.replace(used, replacement.size(), replacement);
-    used += replacement.size();
+    if (!replacement) break;
+    if (used == out.size()) out.resize(out.size() * 2);
+    out[used++] = *replacement;
     ++in;
     --inLeft;
   }
@@ -172,16 +173,26 @@ void TPosixTextFileSystem::WriteAtomically(const std::wstring& path, std::string
 }
 
 void TPosixTextFileSystem::DecodeCp932(std::string_view bytes, std::wstring& text) {
-  std::string out;
-  const wchar_t replacement = 0xFFFD;
-  Convert(toText_, bytes.data(), bytes.size(), out, bytes.size() * sizeof(wchar_t),
-          std::string_view(reinterpret_cast<const char*>(&replacement), sizeof replacement));
-  const size_t at = text.size();
-  text.resize(at + out.size() / sizeof(wchar_t));
-  std::memcpy(text.data() + at, out.data(), out.size());
+  // Bytes below 0x80 stand for themselves; only the runs of other characters go through
+  // iconv, whose cost is per character. A lead byte takes its trail byte into the run, also
+  // when that trail lies in the ASCII range.
+  const auto high = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+  const auto lead = [](char c) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+  };
+  size_t i = 0;
+  while (i < bytes.size()) {
+    for (; i < bytes.size() && !high(bytes[i]); ++i) text.push_back(wchar_t(bytes[i]));
+    size_t end = i;
+    while (end < bytes.size() && high(bytes[end])) end += lead(bytes[end]) && end + 1 < bytes.size() ? 2 : 1;
+    if (end == i) break;
+    // Never more characters than bytes.
+    Convert<wchar_t>(toText_, bytes.data() + i, end - i, text, end - i, wchar_t(0xFFFD));
+    i = end;
+  }
 }
 
 bool TPosixTextFileSystem::EncodeCp932(std::wstring_view text, std::string& bytes) {
-  return Convert(toCp932_, reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t), bytes,
-                 text.size() * 2, {});
+  return Convert<char>(toCp932_, text.data(), text.size() * sizeof(wchar_t), bytes, text.size() * 2, std::nullopt);
 }

@@ -37,8 +37,8 @@ inline TFormSettings LoadLikeFormCreate(const std::wstring& exePath, TTextFileSy
   return s;
 }
 
-inline void SaveLikeFormDestroy(const std::wstring& exePath, TTextFileSystem& files, const TFormSettings& s) {
-  TMemIniFileEx ini(exePath, files);
+// The destroy handler's steps after it has loaded the file.
+inline void WriteLikeFormDestroy(TMemIniFileEx& ini, const TFormSettings& s) {
   ini.CurrentSection = L"DelphiOption";
   ini.WriteFlag(L"NP", s.NoProject);
   ini.WriteFlag(L"HM", s.ShowHeapMemory);
@@ -51,4 +51,9 @@ inline void SaveLikeFormDestroy(const std::wstring& exePath, TTextFileSystem& fi
   ini.WriteText(L"BootSnd", s.BootSnd);
   ini.WriteLines(L"Actives", s.Actives, false);
   ini.UpdateFile();
+}
+
+inline void SaveLikeFormDestroy(const std::wstring& exePath, TTextFileSystem& files, const TFormSettings& s) {
+  TMemIniFileEx ini(exePath, files);
+  WriteLikeFormDestroy(ini, s);
 }

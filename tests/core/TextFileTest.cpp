@@ -7,8 +7,9 @@
 namespace {
 std::vector<std::wstring> Lines(std::string_view bytes) {
   TPosixTextFileSystem files;
+  std::wstring text = L"before";
   std::vector<std::wstring> lines;
-  DecodeTextLines(bytes, files, [&](std::wstring_view line) { lines.emplace_back(line); });
+  DecodeTextLines(bytes, files, text, [&](size_t at, size_t length) { lines.push_back(text.substr(at, length)); });
   return lines;
 }
 
@@ -25,11 +26,11 @@ TEST(TextLines, AByteOrderMarkMeansUtf8) {
 
 TEST(TextEncoding, ChoosesCodePage932WheneverItHoldsTheText) {
   TPosixTextFileSystem files;
-  EXPECT_EQ(EncodeText(L"[A]\r\nx=1\r\n", files), "[A]\r\nx=1\r\n");
-  EXPECT_EQ(EncodeText(L"通常\r\n～\r\n", files), "\x92\xCA\x8F\xED\r\n\x81\x60\r\n");
+  EXPECT_EQ(EncodeText({L"[A]", L"x=1", L""}, files), "[A]\r\nx=1\r\n\r\n");
+  EXPECT_EQ(EncodeText({L"通常", L"～"}, files), "\x92\xCA\x8F\xED\r\n\x81\x60\r\n");
   // U+00A5 and U+301C go to code page 932 only one way (as 0x5C and 0x8160).
-  EXPECT_EQ(EncodeText(L"通常\r\n¥\r\n", files), "\xEF\xBB\xBF\xE9\x80\x9A\xE5\xB8\xB8\r\n\xC2\xA5\r\n");
-  EXPECT_EQ(EncodeText(L"〜", files), "\xEF\xBB\xBF\xE3\x80\x9C");
+  EXPECT_EQ(EncodeText({L"通常", L"¥"}, files), "\xEF\xBB\xBF\xE9\x80\x9A\xE5\xB8\xB8\r\n\xC2\xA5\r\n");
+  EXPECT_EQ(EncodeText({L"〜"}, files), "\xEF\xBB\xBF\xE3\x80\x9C\r\n");
 }
 
 struct Utf8Case {

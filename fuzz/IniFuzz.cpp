@@ -1,0 +1,144 @@
+// Loads arbitrary bytes as the settings file, makes the destroy handler's writes with arbitrary
+// values, saves, and loads again: every value must come back as the list and the controls
+// would show it, and the saved file must load to exactly the content that was saved.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "FormSettings.h"
+#include "native/PosixTextFileSystem.h"
+
+#define QV_CHECK(condition)                                                                                  \
+  do {                                                                                                       \
+    if (!(condition)) {                                                                                      \
+      std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);                           \
+      std::abort();                                                                                          \
+    }                                                                                                        \
+  } while (0)
+
+namespace {
+struct TPlace {
+  std::wstring exe, ini;
+  std::string iniName;
+};
+
+// One folder for the whole run, in TMPDIR.
+const TPlace& Place() {
+  static const TPlace place = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvfuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    const std::wstring dir(pattern.begin(), pattern.end());
+    return TPlace{dir + L"/Quorvane.exe", dir + L"/Quorvane.ini", pattern + "/Quorvane.ini"};
+  }();
+  return place;
+}
+
+std::wstring_view Strip(std::wstring_view s) {
+  while (!s.empty() && static_cast<std::uint32_t>(s.front()) <= 32u) s.remove_prefix(1);
+  while (!s.empty() && static_cast<std::uint32_t>(s.back()) <= 32u) s.remove_suffix(1);
+  return s;
+}
+
+// A text as a single-line control holds it: any characters but line breaks.
+std::wstring Text(FuzzedDataProvider& in, TTextFileSystem& files) {
+  const bool cp932 = in.ConsumeBool();
+  const std::string bytes = in.ConsumeRandomLengthString(80);
+  std::wstring text;
+  if (cp932)
+    files.DecodeCp932(bytes, text);
+  else
+    AppendUtf8Decoded(bytes, text);
+  std::erase_if(text, [](wchar_t c) { return c == L'\r' || c == L'\n'; });
+  return text;
+}
+
+bool LooksLikeHeader(std::wstring_view line) {
+  line = Strip(line);
+  return line.size() >= 2 && line.front() == L'[' && line.back() == L']';
+}
+
+// The list after a save and a load: each item stripped, blanks around its first "=" gone,
+// empty items and items starting with ";" dropped (an empty item kept as the marker when
+// encoded); the built-in item alone when nothing is left.
+std::vector<std::wstring> ListAfterReload(const std::vector<std::wstring>& items, bool encodeEmpty) {
+  std::vector<std::wstring> list;
+  for (const std::wstring& item : items) {
+    if (item.empty() && encodeEmpty) {
+      list.emplace_back();
+      continue;
+    }
+    const std::wstring_view line = Strip(item);
+    if (line.empty() || line.front() == L';') continue;
+    const size_t eq = line.find(L'=');
+    std::wstring stored(line);
+    if (eq != std::wstring_view::npos)
+      stored = std::wstring(Strip(line.substr(0, eq))) + L'=' + std::wstring(Strip(line.substr(eq + 1)));
+    list.push_back(stored == L"%空行%" ? std::wstring() : stored);
+  }
+  if (list.empty()) list.push_back(L"通常起動");
+  return list;
+}
+
+std::vector<std::wstring> Content(const TMemIniFile& ini) {
+  const auto lines = ini.GetStrings();
+  return {lines.begin(), lines.end()};
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  static TPosixTextFileSystem files;
+  const TPlace& place = Place();
+  FuzzedDataProvider in(data, size);
+
+  const std::string file = in.ConsumeBytesAsString(in.ConsumeIntegralInRange<size_t>(0, in.remaining_bytes()));
+  TFormSettings s;
+  s.NoProject = in.ConsumeBool();
+  s.ShowHeapMemory = in.ConsumeBool();
+  s.HeapVerify = in.ConsumeBool();
+  s.Splash = in.ConsumeIntegral<std::int32_t>();
+  s.ActiveItemIndex = in.ConsumeIntegral<std::int32_t>();
+  s.LastUseIDE = Text(in, files);
+  s.BootSnd = Text(in, files);
+  const bool encodeEmpty = in.ConsumeBool();
+  s.Actives.resize(in.ConsumeIntegralInRange(0, 12));
+  for (std::wstring& item : s.Actives) {
+    item = Text(in, files);
+    // An item that looks like a header starts a section of its own at the save, and the
+    // items after it leave the list; that is the rule, and not what is checked here.
+    if (LooksLikeHeader(item)) item.insert(0, 1, L'_');
+  }
+
+  std::ofstream(place.iniName, std::ios::binary | std::ios::trunc) << file;
+  // The create handler on whatever the file holds.
+  LoadLikeFormCreate(place.exe, files);
+
+  std::vector<std::wstring> saved;
+  {
+    TMemIniFileEx ini(place.exe, files);
+    ini.CurrentSection = L"DelphiOption";
+    ini.WriteFlag(L"NP", s.NoProject);
+    ini.WriteFlag(L"HM", s.ShowHeapMemory);
+    ini.WriteFlag(L"HV", s.HeapVerify);
+    ini.WriteNumber(L"Splash", s.Splash);
+    ini.CurrentSection = L"BootOption";
+    ini.WriteNumber(L"ActiveItemIndex", s.ActiveItemIndex);
+    ini.WriteText(L"LastUseIDE", s.LastUseIDE);
+    ini.CurrentSection = L"Path";
+    ini.WriteText(L"BootSnd", s.BootSnd);
+    ini.WriteLines(L"Actives", s.Actives, encodeEmpty);
+    ini.UpdateFile();
+    saved = Content(ini);
+  }
+
+  QV_CHECK(Content(TMemIniFile(place.ini, files)) == saved);
+  const TFormSettings back = LoadLikeFormCreate(place.exe, files);
+  QV_CHECK(back.NoProject == s.NoProject && back.ShowHeapMemory == s.ShowHeapMemory && back.HeapVerify == s.HeapVerify);
+  QV_CHECK(back.Splash == s.Splash && back.ActiveItemIndex == s.ActiveItemIndex);
+  QV_CHECK(back.LastUseIDE == Strip(s.LastUseIDE));
+  QV_CHECK(back.BootSnd == Strip(s.BootSnd));
+  QV_CHECK(back.Actives == ListAfterReload(s.Actives, encodeEmpty));
+  return 0;
+}
