@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ComCtrls.h"
+#include "FilePathEdit.h"
 #include "Forms.h"
 #include "Graphics.h"
 #include "StdCtrls.h"
@@ -38,7 +39,7 @@ public:
   TCheckBox* ShowHeapMemory = nullptr;
   TCheckBox* HeapVerify = nullptr;
   TRadioGroup* SplashScreen = nullptr;
-  TCustomMemo* BootSound = nullptr;
+  TFilePathEdit* BootSound = nullptr;
   TButton* OpenBinDir = nullptr;
   TButton* Boot = nullptr;
   TButton* ShowHelp = nullptr;

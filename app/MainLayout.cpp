@@ -9,6 +9,16 @@ using Q = TQuorvane;
 using Row = TLayoutRow<Q>;
 constexpr TAnchors LT = akLeft | akTop, RB = akRight | akBottom, All = akLeft | akTop | akRight | akBottom;
 
+// The boot sound's path box: a file-open dialog for sound files, no dropped files.
+TControl* MakeBootSound(Q& form, TControl* parent, const Row&) {
+  auto* edit = parent->Add<TFilePathEdit>();
+  edit->SetReferType(rtShowOpen);
+  edit->Filter = L"サウンドファイル(*.wav)|*.wav";
+  edit->SetFileDragable(false);
+  form.BootSound = edit;
+  return edit;
+}
+
 const Row Layout[] = {
     // On the window.
     {Ctl<&Q::Label3>, L"Label3", nullptr, 4, 301, 64, 12, LT, -1, L"使用する&IDE", {.FocusControl = L"IDEVersion"}},
@@ -46,7 +56,7 @@ const Row Layout[] = {
     {Ctl<&Q::SplashScreen>, L"SplashScreen", L"BootOptions", 208, 3, 201, 105, LT, 3, L"スプラッシュスクリーン(&S)",
      {.Items = L"Delphiデフォルト\nMilvasuモデル1\nMilvasuモデル2\nQuorvaneフォルダのSplash.bmp\n表示しない",
       .ItemIndex = 0}},
-    {Ctl<&Q::BootSound>, L"BootSound", L"BootOptions", 104, 108, 309, 19, LT, 4, nullptr, {}},
+    {MakeBootSound, L"BootSound", L"BootOptions", 104, 108, 309, 19, LT, 4, nullptr, {}},
     {Ctl<&Q::OpenBinDir>, L"OpenBinDir", L"BootOptions", 291, 131, 116, 25, LT, 5, L"&Binフォルダを開く", {},
      &Q::OpenBinDirClick},
     // Bottom row, on the window.

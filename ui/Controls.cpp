@@ -43,14 +43,18 @@ TControl::TControl(TControl* parent) : parent_(parent) {
 
 TControl::~TControl() {
   owned_.clear();
-  if (handle_) {
-    RemovePropW(handle_, SelfProp);
-    if (systemProc_) SetWindowLongPtrW(handle_, GWLP_WNDPROC, LONG_PTR(systemProc_));
-    HWND h = handle_;
-    handle_ = nullptr;
-    DestroyWindow(h);
-  }
+  DestroyHandle();
   if (parent_) std::erase(parent_->children_, this);
+}
+
+void TControl::DestroyHandle() {
+  if (!handle_) return;
+  RemovePropW(handle_, SelfProp);
+  if (systemProc_) SetWindowLongPtrW(handle_, GWLP_WNDPROC, LONG_PTR(systemProc_));
+  systemProc_ = nullptr;
+  HWND h = handle_;
+  handle_ = nullptr;
+  DestroyWindow(h);
 }
 
 TForm* TControl::Form() const {
@@ -165,8 +169,11 @@ LRESULT TControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void TControl::SetDesignBounds(int left, int top, int width, int height) {
-  design_ = {ScaleToScreen(left), ScaleToScreen(top), ScaleToScreen(left) + ScaleToScreen(width),
-             ScaleToScreen(top) + ScaleToScreen(height)};
+  SetBounds(ScaleToScreen(left), ScaleToScreen(top), ScaleToScreen(width), ScaleToScreen(height));
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  design_ = {left, top, left + width, top + height};
   hasDesign_ = true;
   if (parent_) {
     RECT area = parent_->AlignArea();

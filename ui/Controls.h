@@ -61,6 +61,8 @@ public:
 
   // Design geometry in pixels at 96 per inch, relative to the parent's client area.
   void SetDesignBounds(int left, int top, int width, int height);
+  // The same in screen pixels, for sizes the system gives (a scroll bar's width, say).
+  void SetBounds(int left, int top, int width, int height);
   RECT BoundsRect() const; // current, in the parent's client coordinates
   int ClientWidth() const;
   int ClientHeight() const;
@@ -98,6 +100,9 @@ public:
 protected:
   // Creates the window of a system class (subclassed) or of one of ours.
   void CreateHandle(const wchar_t* windowClass, DWORD style, DWORD exStyle, const std::wstring& text = L"");
+  // Destroys the window (and so its children's) but keeps the object, for controls that
+  // build their window anew.
+  void DestroyHandle();
   virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
   LRESULT DefaultProc(UINT msg, WPARAM wp, LPARAM lp);
   // Notifications reflected from the parent.

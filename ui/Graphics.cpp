@@ -158,21 +158,18 @@ int TImageList::AddMasked(HBITMAP bitmap, TColor transparent) {
   return ImageList_AddMasked(list_, bitmap, ColorToRGB(transparent));
 }
 
+int TImageList::AddMasked(TBitmap& bitmap, TColor transparent) {
+  bitmap.ReleaseCanvas();
+  return AddMasked(bitmap.Handle(), transparent);
+}
+
 void TImageList::Draw(HDC dc, int x, int y, int index, bool enabled) const {
   if (enabled) {
     ImageList_Draw(list_, index, dc, x, y, ILD_TRANSPARENT);
     return;
   }
-  IMAGELISTDRAWPARAMS p{};
-  p.cbSize = sizeof p;
-  p.himl = list_;
-  p.i = index;
-  p.hdcDst = dc;
-  p.x = x;
-  p.y = y;
-  p.rgbBk = CLR_NONE;
-  p.rgbFg = CLR_DEFAULT;
-  p.fStyle = ILD_TRANSPARENT;
-  p.fState = ILS_SATURATE;
-  if (!ImageList_DrawIndirect(&p)) ImageList_DrawEx(list_, index, dc, x, y, 0, 0, CLR_NONE, GetSysColor(COLOR_GRAYTEXT), ILD_BLEND50);
+  // Saturating would leave black black (a text glyph); the embossed shape is what the
+  // system shows for disabled images.
+  TScopedIcon icon(ImageList_GetIcon(list_, index, ILD_NORMAL));
+  DrawStateW(dc, nullptr, nullptr, LPARAM(icon.get()), 0, x, y, 0, 0, DST_ICON | DSS_DISABLED);
 }

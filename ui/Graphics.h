@@ -98,10 +98,12 @@ public:
   bool Empty() const { return !bitmap_; }
   // A memory DC with the bitmap selected, for drawing on it.
   TCanvas& Canvas();
+  // Frees that DC: a bitmap selected into one DC reads as black everywhere else (image
+  // lists). The next Canvas() call makes a new one with the same font and colours.
+  void ReleaseCanvas();
 
 private:
   void Adopt(HBITMAP bitmap);
-  void ReleaseCanvas();
   TScopedBitmap bitmap_;
   int width_ = 0, height_ = 0;
   HDC memDC_ = nullptr;
@@ -120,9 +122,11 @@ public:
   int Width() const { return width_; }
   int Height() const { return height_; }
   int Count() const { return ImageList_GetImageCount(list_); }
-  // Adds the bitmap's images; pixels of the given colour become transparent.
+  // Adds the bitmap's images; pixels of the given colour become transparent (and, in the
+  // bitmap, black).
   int AddMasked(HBITMAP bitmap, TColor transparent);
-  // Draws with the mask; the disabled look greys the image.
+  int AddMasked(TBitmap& bitmap, TColor transparent);
+  // Draws with the mask; the disabled look is the system's: the image's shape embossed.
   void Draw(HDC dc, int x, int y, int index, bool enabled = true) const;
 
 private:

@@ -1,0 +1,371 @@
+#include "FilePathEdit.h"
+
+#include <windowsx.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "Dialogs.h"
+#include "PathParts.h"
+#include "ScopedWin.h"
+
+namespace {
+struct TImageListTraits {
+  static HIMAGELIST Invalid() { return nullptr; }
+  static void Close(HIMAGELIST h) { ImageList_Destroy(h); }
+};
+using TScopedImageList = TScoped<HIMAGELIST, TImageListTraits>;
+
+const int GlyphSize = 16;
+const int StdFileOpen = 7;                 // STD_FILEOPEN in the standard small images
+const int HistAddToFavorites = 15 + 3;     // HIST_ADDTOFAVORITES, after those 15
+const wchar_t* const FolderCaption = L"フォルダを選択してください。";
+
+int PointsToPixels(int points) { return -MulDiv(points, ScreenPixelsPerInch(), 72); }
+
+// Pictures of ours where the system has no standard toolbar images: an opened folder for a
+// file to open, a closed one for a folder to choose.
+void DrawFolder(HDC dc, bool open) {
+  TScopedPen pen(CreatePen(PS_SOLID, 1, RGB(128, 96, 0)));
+  TScopedBrush brush(CreateSolidBrush(RGB(255, 208, 64)));
+  TSelectObject selPen(dc, pen.get()), selBrush(dc, brush.get());
+  const POINT back[] = {{1, 3}, {6, 3}, {7, 5}, {14, 5}, {14, 13}, {1, 13}};
+  Polygon(dc, back, 6);
+  if (open) {
+    const POINT front[] = {{1, 13}, {4, 8}, {15, 8}, {13, 13}};
+    Polygon(dc, front, 4);
+  }
+}
+
+std::wstring ExcludeTrailingPathDelimiter(std::wstring path) {
+  if (!path.empty() && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+TShiftState KeyboardShiftState() {
+  TShiftState s = 0;
+  if (GetKeyState(VK_SHIFT) < 0) s |= ssShift;
+  if (GetKeyState(VK_MENU) < 0) s |= ssAlt;
+  if (GetKeyState(VK_CONTROL) < 0) s |= ssCtrl;
+  return s;
+}
+
+// Puts the current directory back when the reference ends, if AutoInitDir still says so.
+class TCurrentDirRestore {
+public:
+  explicit TCurrentDirRestore(const bool& enabled) : enabled_(enabled) {
+    if (enabled_) saved_ = GetCurrentDir();
+  }
+  ~TCurrentDirRestore() {
+    if (enabled_ && !saved_.empty()) SetCurrentDir(saved_);
+  }
+  TCurrentDirRestore(const TCurrentDirRestore&) = delete;
+  TCurrentDirRestore& operator=(const TCurrentDirRestore&) = delete;
+
+private:
+  const bool& enabled_;
+  std::wstring saved_;
+};
+} // namespace
+
+TFilePathEdit::TFilePathEdit(TControl* parent) : TCustomMemo(parent) {
+  MakeButton();
+  FillGlyphs();
+  SetMaxLength(MAX_PATH);
+  SetReferType(rtDot);
+  CreateWnd();
+}
+
+TFilePathEdit::~TFilePathEdit() {
+  DestroyWnd();
+  button_.reset();
+}
+
+void TFilePathEdit::MakeButton() {
+  button_ = std::make_unique<TSpeedButton>(this);
+  button_->Cursor = TCursor::crArrow;
+  button_->Align = TAlign::alRight;
+  button_->SetBounds(0, 0, GetSystemMetrics(SM_CXVSCROLL), ClientHeight());
+  button_->OnClick = [this](TObject* sender) { ReferTo(sender); };
+  Realign();
+}
+
+void TFilePathEdit::FillGlyphs() {
+  TBitmap scratch(GlyphSize, GlyphSize);
+  // 32 bits keep the standard images' alpha; in a 24-bit list their transparent corners
+  // come out black.
+  TScopedImageList standard(ImageList_Create(GlyphSize, GlyphSize, ILC_COLOR32 | ILC_MASK, 20, 0));
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
+  InitCommonControlsEx(&icc);
+  TScopedWindow toolbar(CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, 0, 0, 0, 0, 0, nullptr, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr));
+  TCanvas& canvas = scratch.Canvas();
+  const TColor transparent = canvas.BrushColor;
+  const RECT all{0, 0, GlyphSize, GlyphSize};
+  auto clear = [&] { scratch.Canvas().FillRect(all); };
+  auto add = [&] {
+    glyphs_.AddMasked(scratch, transparent);
+    clear();
+  };
+  auto text = [&](const wchar_t* glyph, int points) {
+    canvas.Font.Height = PointsToPixels(points);
+    RECT r{0, 1, GlyphSize, GlyphSize};
+    canvas.DrawText(glyph, r, DT_CENTER | DT_VCENTER);
+    add();
+  };
+  clear();
+  text(L"…", 9);
+  text(L"▼", 7);
+
+  bool haveStandard = false;
+  if (toolbar) {
+    SendMessageW(toolbar.get(), TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    SendMessageW(toolbar.get(), TB_SETIMAGELIST, 0, LPARAM(standard.get()));
+    TBADDBITMAP std{HINST_COMMCTRL, IDB_STD_SMALL_COLOR};
+    SendMessageW(toolbar.get(), TB_ADDBITMAP, 0, LPARAM(&std));
+    TBADDBITMAP hist{HINST_COMMCTRL, IDB_HIST_SMALL_COLOR};
+    SendMessageW(toolbar.get(), TB_ADDBITMAP, 0, LPARAM(&hist));
+    SendMessageW(toolbar.get(), TB_SETIMAGELIST, 0, 0);
+    haveStandard = ImageList_GetImageCount(standard.get()) >= HistAddToFavorites + 1;
+  }
+  for (int picture : {StdFileOpen, HistAddToFavorites}) {
+    if (haveStandard)
+      ImageList_Draw(standard.get(), picture, scratch.Canvas().Handle(), 0, 0, ILD_NORMAL);
+    else
+      DrawFolder(scratch.Canvas().Handle(), picture == StdFileOpen);
+    add();
+  }
+}
+
+void TFilePathEdit::DrawGlyph() {
+  if (!button_) return;
+  static const int Images[] = {0, 1, 2, 3, 3};
+  const int index = referType_ <= rtSelectDirectory ? Images[referType_] : 0;
+  TBitmap& glyph = button_->Glyph;
+  glyph.SetSize(GlyphSize, GlyphSize);
+  const RECT all{0, 0, GlyphSize, GlyphSize};
+  glyph.Canvas().FillRect(all);
+  glyphs_.Draw(glyph.Canvas().Handle(), 0, 0, index, Enabled());
+  button_->GlyphChanged();
+}
+
+void TFilePathEdit::SetFaultColor(TColor color) {
+  faultColor_ = color;
+  Invalidate();
+}
+
+void TFilePathEdit::SetCustomDraw(bool on) {
+  customDraw_ = on;
+  Invalidate();
+}
+
+void TFilePathEdit::SetReferType(TReferType type) {
+  referType_ = type;
+  DrawGlyph();
+}
+
+void TFilePathEdit::SetFileDragable(bool on) {
+  fileDragable_ = on;
+  DragAcceptFiles(Handle(), on);
+}
+
+int TFilePathEdit::ButtonWidth() const {
+  if (!button_) return 0;
+  const RECT r = button_->BoundsRect();
+  return r.right - r.left;
+}
+
+void TFilePathEdit::UpdateEditRect() {
+  RECT r;
+  GetClientRect(Handle(), &r);
+  r.right -= ButtonWidth();
+  SendMessageW(Handle(), EM_SETRECTNP, 0, LPARAM(&r));
+}
+
+void TFilePathEdit::CopyFont() {
+  if (HFONT font = HFONT(SendMessageW(Handle(), WM_GETFONT, 0, 0))) canvas_.Font.AssignHandle(font);
+}
+
+void TFilePathEdit::CreateWnd() {
+  dc_ = GetDC(Handle());
+  canvas_.Attach(dc_);
+  SetROP2(dc_, R2_COPYPEN);
+  canvas_.PenWidth = 1;
+  CopyFont();
+  UpdateEditRect();
+  if (fileDragable_) DragAcceptFiles(Handle(), TRUE);
+}
+
+void TFilePathEdit::DestroyWnd() {
+  canvas_.Detach();
+  if (dc_) ReleaseDC(Handle(), dc_);
+  dc_ = nullptr;
+}
+
+void TFilePathEdit::RecreateWnd() {
+  const std::wstring text = Text();
+  const bool modified = Modified(), focused = Focused();
+  const RECT bounds = BoundsRect();
+  const DWORD style = DWORD(GetWindowLongW(Handle(), GWL_STYLE));
+  // The registration for dropped files is CreateWnd's to make again, not the old window's.
+  const DWORD exStyle = DWORD(GetWindowLongW(Handle(), GWL_EXSTYLE)) & ~DWORD(WS_EX_ACCEPTFILES);
+  HFONT font = HFONT(SendMessageW(Handle(), WM_GETFONT, 0, 0));
+  DestroyWnd();
+  button_.reset();
+  DestroyHandle();
+  CreateHandle(L"EDIT", style, exStyle, text);
+  SendMessageW(Handle(), WM_SETFONT, WPARAM(font), FALSE);
+  MoveWindow(Handle(), bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, TRUE);
+  SetMaxLength(MAX_PATH);
+  SetModified(modified);
+  MakeButton();
+  button_->SetEnabled(Enabled());
+  DrawGlyph();
+  CreateWnd();
+  if (focused) SetFocus();
+}
+
+void TFilePathEdit::PaintPath() {
+  RECT r;
+  GetClientRect(Handle(), &r);
+  r.right -= ButtonWidth();
+  const std::wstring text = Text();
+  const bool exists = FileExists(text) || DirectoryExists(text);
+  canvas_.BrushColor = exists ? clWindow : faultColor_;
+  canvas_.FillRect(r);
+  canvas_.Font.Color = Enabled() ? clWindowText : clGrayText;
+  // A path is data, not a caption: an ampersand shows as typed.
+  canvas_.DrawText(text, r, DT_PATH_ELLIPSIS | DT_NOPREFIX);
+}
+
+void TFilePathEdit::Choose(const std::wstring& path) {
+  SetText(path);
+  SetModified(true);
+}
+
+void TFilePathEdit::ReferTo(TObject*) {
+  if (OnReferTo) {
+    bool inherit = true;
+    OnReferTo(this, inherit);
+    if (!inherit) return;
+  }
+  TCurrentDirRestore restore(AutoInitDir);
+  if (AutoInitDir) {
+    const std::wstring text = Text();
+    InitDir = FileExists(text) ? ExtractFolder(text) : DirectoryExists(text) ? text : std::wstring();
+  }
+  switch (referType_) {
+  case rtDot:
+    break;
+  case rtDropDown:
+    if (PopupMenu) {
+      POINT p;
+      GetCursorPos(&p);
+      PopupMenu->Popup(p.x, p.y);
+    }
+    break;
+  case rtShowOpen: {
+    TOpenDialog dialog;
+    dialog.DefaultExt = DefaultExt;
+    dialog.Filter = Filter;
+    dialog.InitialDir = InitDir;
+    // A folder given as the file name would open the dialog in the folder above it.
+    dialog.FileName = DirectoryExists(Text()) ? std::wstring() : Text();
+    if (dialog.Execute()) Choose(dialog.FileName);
+    break;
+  }
+  case rtShowDirectory: {
+    std::wstring dir = InitDir;
+    if (SelectDirectory(FolderCaption, L"", dir)) Choose(ExcludeTrailingPathDelimiter(dir));
+    break;
+  }
+  case rtSelectDirectory: {
+    std::wstring dir = InitDir;
+    if (SelectDirectory(dir, sdAllowCreate | sdPerformCreate | sdPrompt, 0)) Choose(ExcludeTrailingPathDelimiter(dir));
+    break;
+  }
+  }
+}
+
+void TFilePathEdit::KeyDown(WORD& key, TShiftState shift) {
+  if (key == VK_RETURN && shift == 0) {
+    button_->Click();
+    key = 0;
+    return;
+  }
+  if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+void TFilePathEdit::Notify(WORD code) {
+  if (code == EN_CHANGE && OnChange) OnChange(this);
+}
+
+LRESULT TFilePathEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+  case WM_PAINT: {
+    const LRESULT result = TCustomMemo::WndProc(msg, wp, lp);
+    if (dc_ && !Focused() && customDraw_) PaintPath();
+    return result;
+  }
+  case WM_SIZE:
+  case WM_SETFONT: {
+    const LRESULT result = TCustomMemo::WndProc(msg, wp, lp);
+    if (msg == WM_SETFONT) CopyFont();
+    UpdateEditRect();
+    return result;
+  }
+  case WM_KEYDOWN:
+  case WM_SYSKEYDOWN: {
+    WORD key = WORD(wp);
+    KeyDown(key, KeyboardShiftState());
+    if (key == 0) return 0;
+    break;
+  }
+  case WM_CHAR:
+    // One line: Enter (Ctrl+Enter sends a line feed) and Tab are never text.
+    if (wp == L'\r' || wp == L'\n' || wp == L'\t') return 0;
+    break;
+  case WM_SETFOCUS: {
+    const LRESULT result = TCustomMemo::WndProc(msg, wp, lp);
+    if (AutoSelect) SendMessageW(Handle(), EM_SETSEL, 0, -1);
+    Invalidate();
+    if (OnEnter) OnEnter(this);
+    return result;
+  }
+  case WM_KILLFOCUS: {
+    const LRESULT result = TCustomMemo::WndProc(msg, wp, lp);
+    Invalidate();
+    if (OnExit) OnExit(this);
+    return result;
+  }
+  case WM_ENABLE: {
+    const LRESULT result = TCustomMemo::WndProc(msg, wp, lp);
+    DrawGlyph();
+    if (button_) button_->SetEnabled(Enabled());
+    return result;
+  }
+  case WM_DROPFILES: {
+    HDROP drop = HDROP(wp);
+    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+    std::wstring path(length + 1, L'\0');
+    path.resize(DragQueryFileW(drop, 0, path.data(), length + 1));
+    // Setting the text clears the edit's flag; a drop leaves it as it was.
+    const bool modified = Modified();
+    SetText(path);
+    SetModified(modified);
+    DragFinish(drop);
+    return 0;
+  }
+  case WM_CONTEXTMENU:
+    if (PopupMenu) {
+      POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      if (p.x == -1 && p.y == -1) { // from the keyboard: at the control
+        p = {0, 0};
+        ClientToScreen(Handle(), &p);
+      }
+      PopupMenu->Popup(p.x, p.y);
+      return 0;
+    }
+    break;
+  }
+  return TCustomMemo::WndProc(msg, wp, lp);
+}

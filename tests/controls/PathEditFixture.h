@@ -1,0 +1,122 @@
+#pragma once
+// A small form with one path box and a button to take the focus, shown on the test display,
+// in a scratch folder with a file and a subfolder; and a user who answers dialogs.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "Application.h"
+#include "FilePathEdit.h"
+#include "Forms.h"
+#include "WindowTesting.h"
+
+class TPathTestForm : public TForm {
+public:
+  TPathTestForm() {
+    DesignCaption = L"Path box test";
+    DesignClientWidth = 340;
+    DesignClientHeight = 80;
+  }
+  const wchar_t* ClassName() const override { return L"TPathTestForm"; }
+  TFilePathEdit* Edit = nullptr;
+  TButton* Other = nullptr;
+
+protected:
+  void BuildControls() override {
+    Edit = Add<TFilePathEdit>();
+    Edit->SetDesignBounds(8, 8, 309, 19);
+    Edit->TabOrder = 0;
+    Other = Add<TButton>(L"Other");
+    Other->SetDesignBounds(8, 40, 75, 25);
+    Other->TabOrder = 1;
+  }
+};
+
+// The first visible top-level window of this process with the class, within the time.
+inline HWND WaitForWindow(const wchar_t* cls, DWORD timeoutMs = 10000, HWND except = nullptr) {
+  const DWORD start = GetTickCount();
+  do {
+    HWND w = nullptr;
+    while ((w = FindWindowExW(nullptr, w, cls, nullptr))) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(w, &pid);
+      if (pid == GetCurrentProcessId() && w != except && IsWindowVisible(w)) return w;
+    }
+    Sleep(20);
+  } while (GetTickCount() - start < timeoutMs);
+  return nullptr;
+}
+
+inline std::wstring WindowText(HWND w) {
+  std::wstring text(size_t(GetWindowTextLengthW(w)) + 1, L'\0');
+  text.resize(size_t(GetWindowTextW(w, text.data(), int(text.size()))));
+  return text;
+}
+
+// A user at another desk: waits on a thread of its own for a window of the class to show,
+// then answers it (the test's thread is inside the dialog meanwhile). Clicks that open a
+// further dialog must be posted, or the answer would wait for that one too.
+class TDialogUser {
+public:
+  TDialogUser(const wchar_t* cls, std::function<void(HWND)> answer, DWORD timeoutMs = 10000)
+      : thread_([this, cls, answer, timeoutMs] {
+          if (HWND w = WaitForWindow(cls, timeoutMs)) {
+            Sleep(200); // let the dialog finish its start-up (selection, focus)
+            seen = true;
+            answer(w);
+          }
+        }) {}
+  ~TDialogUser() { Join(); }
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+  std::atomic<bool> seen{false};
+
+private:
+  std::thread thread_;
+};
+
+inline void Press(HWND dialog, int id) { PostMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+class PathEdit : public testing::Test {
+protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    static int run = 0;
+    dir = std::wstring(temp) + L"qvpath" + std::to_wstring(++run);
+    std::filesystem::remove_all(dir); // left by a run that was stopped
+    CreateDirectoryW(dir.c_str(), nullptr);
+    sub = dir + L"\\Sub";
+    CreateDirectoryW(sub.c_str(), nullptr);
+    other = dir + L"\\Other";
+    CreateDirectoryW(other.c_str(), nullptr);
+    file = sub + L"\\sound.wav";
+    CloseHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    savedDir = GetCurrentDir();
+    Application().CreateForm(form);
+    edit = form->Edit;
+    form->Show();
+    form->Other->SetFocus();
+    PumpFor(100);
+  }
+  void TearDown() override {
+    Application().DestroyForms();
+    form = nullptr;
+    SetCurrentDirectoryW(savedDir.c_str());
+    std::filesystem::remove_all(dir);
+  }
+  static std::wstring GetCurrentDir() {
+    wchar_t d[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, d);
+    return d;
+  }
+  TPathTestForm* form = nullptr;
+  TFilePathEdit* edit = nullptr;
+  std::wstring dir, sub, other, file, savedDir;
+};

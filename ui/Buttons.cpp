@@ -1,0 +1,101 @@
+#include "Buttons.h"
+
+#include <windowsx.h>
+
+namespace {
+LPCWSTR CursorId(TCursor cursor) {
+  switch (cursor) {
+  case TCursor::crArrow:
+    return IDC_ARROW;
+  case TCursor::crIBeam:
+    return IDC_IBEAM;
+  case TCursor::crHandPoint:
+    return IDC_HAND;
+  case TCursor::crDefault:
+    break;
+  }
+  return nullptr;
+}
+} // namespace
+
+TSpeedButton::TSpeedButton(TControl* parent) : TControl(parent) {
+  CreateHandle(RegisterOwnClass(L"TSpeedButton", CS_HREDRAW | CS_VREDRAW, COLOR_BTNFACE, nullptr), WS_VISIBLE, 0);
+}
+
+void TSpeedButton::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TSpeedButton::Paint(HDC dc) {
+  RECT r;
+  GetClientRect(Handle(), &r);
+  FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+  DrawEdge(dc, &r, Down() ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+  if (Glyph.Empty()) return;
+  HDC glyph = Glyph.Canvas().Handle();
+  const COLORREF transparent = GetPixel(glyph, 0, Glyph.Height() - 1);
+  // A copy: adding to an image list blackens the transparent pixels of its source.
+  TBitmap copy(Glyph.Width(), Glyph.Height());
+  BitBlt(copy.Canvas().Handle(), 0, 0, Glyph.Width(), Glyph.Height(), glyph, 0, 0, SRCCOPY);
+  TImageList image(Glyph.Width(), Glyph.Height());
+  image.AddMasked(copy, TColor(transparent));
+  const int shift = Down() ? 1 : 0;
+  image.Draw(dc, (r.right - Glyph.Width()) / 2 + shift, (r.bottom - Glyph.Height()) / 2 + shift, 0, Enabled());
+}
+
+LRESULT TSpeedButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+  case WM_PAINT: {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(Handle(), &ps);
+    Paint(dc);
+    EndPaint(Handle(), &ps);
+    return 0;
+  }
+  case WM_ERASEBKGND:
+    return 1;
+  case WM_SETCURSOR:
+    // Answered here: asked first, an edit parent would show its text cursor over us.
+    if (LOWORD(lp) == HTCLIENT && Cursor != TCursor::crDefault) {
+      ::SetCursor(LoadCursorW(nullptr, CursorId(Cursor)));
+      return TRUE;
+    }
+    break;
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONDBLCLK:
+    SetCapture(Handle());
+    down_ = hot_ = true;
+    Invalidate();
+    return 0;
+  case WM_MOUSEMOVE:
+    if (down_) {
+      POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      RECT r;
+      GetClientRect(Handle(), &r);
+      if (PtInRect(&r, p) != hot_) {
+        hot_ = !hot_;
+        Invalidate();
+      }
+    }
+    return 0;
+  case WM_LBUTTONUP:
+    if (down_) {
+      const bool click = hot_;
+      down_ = hot_ = false;
+      ReleaseCapture();
+      Invalidate();
+      if (click) Click();
+    }
+    return 0;
+  case WM_CAPTURECHANGED:
+    if (down_ && HWND(lp) != Handle()) {
+      down_ = hot_ = false;
+      Invalidate();
+    }
+    break;
+  case WM_ENABLE:
+    Invalidate();
+    break;
+  }
+  return TControl::WndProc(msg, wp, lp);
+}
