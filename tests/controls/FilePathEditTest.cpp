@@ -41,9 +41,10 @@ struct TGlyphPixels {
 };
 
 // A real click of the left mouse button at the screen point. Like a key press, the first
-// input of every other xdotool run gets lost; a lone Shift in front takes that loss.
+// input of every other xdotool run gets lost; a lone Shift in front takes that loss. No
+// --sync: xdotool waits forever for a move to where the pointer is already.
 bool ClickAt(POINT p) {
-  return Xdotool(L"key shift mousemove --sync " + std::to_wstring(p.x) + L" " + std::to_wstring(p.y) + L" click 1");
+  return Xdotool(L"key shift mousemove " + std::to_wstring(p.x) + L" " + std::to_wstring(p.y) + L" sleep 0.2 click 1");
 }
 
 // The client area's pixels left of the button, as the screen shows them.
@@ -126,6 +127,7 @@ TEST_F(PathEdit, MouseClickWithoutHandlerDerivesInitDirAndOpensNothing) {
   const RECT b = edit->ReferButton()->BoundsRect();
   POINT p{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
   ClientToScreen(edit->Handle(), &p);
+  ASSERT_TRUE(FocusForm());
   ASSERT_TRUE(ClickAt(p));
   ASSERT_TRUE(PumpUntil([&] { return edit->InitDir == sub; }));
   EXPECT_EQ(WaitForWindow(L"#32770", 300), nullptr);
@@ -301,6 +303,7 @@ TEST_F(PathEdit, DropDownShowsThePopupMenuAtTheMousePointer) {
     GetMenuItemRect(nullptr, h, 1, &item);
     ClickAt({(item.left + item.right) / 2, (item.top + item.bottom) / 2});
   });
+  ASSERT_TRUE(FocusForm());
   ASSERT_TRUE(ClickAt(p));
   ASSERT_TRUE(PumpUntil([&] { return chosen != 0; }, 10000));
   user.Join();
@@ -314,10 +317,7 @@ class PathEditKeys : public PathEdit {
 protected:
   void SetUp() override {
     PathEdit::SetUp();
-    static int run = 0;
-    caption = L"Path box keys " + std::to_wstring(++run);
-    form->SetCaption(caption);
-    ASSERT_TRUE(FocusWindow(caption, form->Handle()));
+    ASSERT_TRUE(FocusForm());
     edit->SetFocus();
     edit->OnReferTo = [this](TObject*, bool& inherit) {
       ++references;
@@ -325,7 +325,6 @@ protected:
     };
     edit->OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) { keys.push_back({key, shift}); };
   }
-  std::wstring caption;
   int references = 0;
   std::vector<std::pair<WORD, TShiftState>> keys;
 };

@@ -111,6 +111,13 @@ protected:
     SetCurrentDirectoryW(savedDir.c_str());
     std::filesystem::remove_all(dir);
   }
+  // Gives the form the X focus, under a caption of its own, before real input.
+  bool FocusForm() {
+    static int run = 0;
+    const std::wstring caption = L"Path box test " + std::to_wstring(++run);
+    form->SetCaption(caption);
+    return FocusWindow(caption, form->Handle());
+  }
   static std::wstring GetCurrentDir() {
     wchar_t d[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, d);
