@@ -13,14 +13,14 @@ qv_wine_env() {
 # Nothing started under the lock may inherit its descriptor, or the lock would outlive us.
 qv_boot_prefix() {
   mkdir -p "$(dirname "$WINEPREFIX")"
-  [ -f "$WINEPREFIX/.qv-fonts" ] && return 0
+  [ -f "$WINEPREFIX/.qv-setup" ] && return 0
   (
     flock 9
     if [ ! -f "$WINEPREFIX/.qv-booted" ]; then
       wineboot -i >/dev/null 2>&1 9>&- || true
       touch "$WINEPREFIX/.qv-booted"
     fi
-    if [ ! -f "$WINEPREFIX/.qv-fonts" ]; then
+    if [ ! -f "$WINEPREFIX/.qv-setup" ]; then
       # The Japanese system fonts the program names, mapped to the IPA fonts installed here
       # (fontconfig alone would hand Wine a font without Japanese glyphs).
       local r='HKCU\Software\Wine\Fonts\Replacements' f
@@ -28,8 +28,11 @@ qv_boot_prefix() {
                "MS Gothic=IPAGothic" "MS UI Gothic=IPAPGothic"; do
         wine reg add "$r" /v "${f%%=*}" /d "${f#*=}" /f >/dev/null 2>&1 9>&- || true
       done
+      # No window manager runs on Xvfb: with managed windows Wine waits two seconds for
+      # one at every destruction of a top-level window.
+      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 9>&- || true
       wineserver -w 9>&-
-      touch "$WINEPREFIX/.qv-fonts"
+      touch "$WINEPREFIX/.qv-setup"
     fi
   ) 9>"$WINEPREFIX.lock"
 }

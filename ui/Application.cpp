@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Forms.h"
+#include "MessagePump.h"
 
 TApplication& Application() {
   static TApplication app;
@@ -12,6 +13,8 @@ TApplication& Application() {
 }
 
 void TApplication::Initialize() {
+  // Waits that pump messages (the process runner's poll) hand them to the forms too.
+  SetMessageHandler([](MSG& msg) { Application().HandleMessage(msg); });
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&icc);
 }
@@ -28,10 +31,7 @@ std::wstring TApplication::ExeName() const {
   }
 }
 
-void TApplication::Adopt(std::unique_ptr<TForm> form) {
-  if (!mainForm_) mainForm_ = form.get();
-  forms_.push_back(std::move(form));
-}
+void TApplication::Adopt(std::unique_ptr<TForm> form) { forms_.push_back(std::move(form)); }
 
 void TApplication::Destroy(TForm* form) {
   for (auto it = forms_.begin(); it != forms_.end(); ++it) {
@@ -57,11 +57,8 @@ void TApplication::DestroyForms() {
 }
 
 void TApplication::HandleMessage(MSG& msg) {
-  if (msg.hwnd) {
-    HWND root = GetAncestor(msg.hwnd, GA_ROOT);
-    for (auto& form : forms_)
-      if (form->Handle() == root && form->PreTranslateMessage(msg)) return;
-  }
+  if (msg.hwnd)
+    if (TForm* form = TForm::FromWindow(GetAncestor(msg.hwnd, GA_ROOT)); form && form->PreTranslateMessage(msg)) return;
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
 }
@@ -77,18 +74,7 @@ void TApplication::Run() {
   terminated_ = true;
 }
 
-void TApplication::ProcessMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      // Leave the quit for the main loop, which ends the application after this wait.
-      terminated_ = true;
-      PostQuitMessage(int(msg.wParam));
-      return;
-    }
-    HandleMessage(msg);
-  }
-}
+void TApplication::ProcessMessages() { ::ProcessMessages(); }
 
 void TApplication::Terminate() {
   terminated_ = true;

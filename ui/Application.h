@@ -23,6 +23,7 @@ public:
   void CreateForm(F*& ref) {
     auto form = std::make_unique<F>();
     ref = form.get();
+    if (!mainForm_) mainForm_ = ref;
     Adopt(std::move(form));
     ref->Create();
   }

@@ -12,6 +12,13 @@ const UINT CM_RELEASE = WM_APP + 0x100;
 
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 
+// Collects the visible, enabled top-level windows of the thread other than the first.
+BOOL CALLBACK CollectEnabledWindow(HWND w, LPARAM p) {
+  auto* list = reinterpret_cast<std::pair<HWND, std::vector<HWND>>*>(p);
+  if (w != list->first && IsWindowVisible(w) && IsWindowEnabled(w)) list->second.push_back(w);
+  return TRUE;
+}
+
 void CollectButtons(TControl* c, std::vector<TButton*>& out) {
   for (TControl* child : c->Children()) {
     if (auto* b = dynamic_cast<TButton*>(child)) out.push_back(b);
@@ -110,7 +117,10 @@ void TForm::Show() {
     if (Position != TPosition::poDesigned) Center(Position == TPosition::poDesktopCenter);
   }
   ShowWindow(Handle(), SW_SHOW);
-  if (!GetFocus() || !IsChild(Handle(), GetFocus())) SelectNext(true);
+  if (ActiveControl && ActiveControl->CanFocus())
+    ActiveControl->SetFocus();
+  else if (!GetFocus() || !IsChild(Handle(), GetFocus()))
+    SelectNext(true);
 }
 
 void TForm::Close() {
@@ -126,14 +136,7 @@ void TForm::Release() { PostMessageW(Handle(), CM_RELEASE, 0, 0); }
 int TForm::ShowModal() {
   // Every other window of the thread is disabled while the question is open.
   std::pair<HWND, std::vector<HWND>> others{Handle(), {}};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* list = reinterpret_cast<std::pair<HWND, std::vector<HWND>>*>(p);
-        if (w != list->first && IsWindowVisible(w) && IsWindowEnabled(w)) list->second.push_back(w);
-        return TRUE;
-      },
-      LPARAM(&others));
+  EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, LPARAM(&others));
   const std::vector<HWND>& disabled = others.second;
   for (HWND w : disabled) EnableWindow(w, FALSE);
   ModalResult = 0;

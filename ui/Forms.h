@@ -38,6 +38,8 @@ public:
   TBorderStyle BorderStyle = TBorderStyle::bsSingle;
   bool AutoSize = false;
   int ModalResult = 0;
+  // The control that gets the focus when the form is shown (the first tab stop if none).
+  TControl* ActiveControl = nullptr;
 
   void Show();
   void Update() { UpdateWindow(Handle()); }
@@ -51,6 +53,8 @@ public:
 
   // Keyboard handling before the focused control sees the message; true when taken.
   bool PreTranslateMessage(MSG& msg);
+  // The form whose window this is, if it is one of ours.
+  static TForm* FromWindow(HWND wnd) { return dynamic_cast<TForm*>(FromHandle(wnd)); }
   void FocusChanged(TControl* focused);
   TButton* DefaultButton() const;
   TButton* CancelButton() const;

@@ -18,6 +18,8 @@ TButton::TButton(TControl* parent, const std::wstring& caption) : TControl(paren
 }
 
 void TButton::Click() {
+  if (ModalResult != 0)
+    if (TForm* form = Form()) form->ModalResult = ModalResult;
   if (OnClick) OnClick(this);
 }
 

@@ -19,6 +19,7 @@ public:
   TButton(TControl* parent, const std::wstring& caption);
   bool Default = false; // Enter presses it unless another button has the focus
   bool Cancel = false;  // Esc presses it
+  int ModalResult = 0;  // given to the form when clicked: answers a modal question
   TNotifyEvent OnClick;
   void Click();
   bool IsButton() const override { return true; }

@@ -1,0 +1,130 @@
+#include "MessageDialog.h"
+
+#include <algorithm>
+
+#include "Application.h"
+#include "StdCtrls.h"
+
+namespace {
+// Design pixels at 96 per inch.
+constexpr int Margin = 12, IconSize = 32, Gap = 12, ButtonWidth = 75, ButtonHeight = 25, ButtonGap = 6;
+
+const wchar_t* CaptionOf(TMsgDlgType type) {
+  switch (type) {
+  case mtWarning: return L"警告";
+  case mtError: return L"エラー";
+  case mtInformation: return L"情報";
+  case mtConfirmation: return L"確認";
+  default: return nullptr;
+  }
+}
+
+const wchar_t* IconOf(TMsgDlgType type) {
+  switch (type) {
+  case mtWarning: return IDI_WARNING;
+  case mtError: return IDI_ERROR;
+  case mtInformation: return IDI_INFORMATION;
+  case mtConfirmation: return IDI_QUESTION;
+  default: return nullptr;
+  }
+}
+
+struct TButtonSpec {
+  TMsgDlgBtn Button;
+  const wchar_t* Name;
+  const wchar_t* Caption;
+  int Result;
+};
+const TButtonSpec ButtonSpecs[] = {{mbYes, L"Yes", L"はい(&Y)", mrYes},
+                                   {mbNo, L"No", L"いいえ(&N)", mrNo},
+                                   {mbOK, L"OK", L"OK", mrOk},
+                                   {mbCancel, L"Cancel", L"キャンセル", mrCancel}};
+
+// The system's icon in a static control.
+class TIconImage : public TControl {
+public:
+  TIconImage(TControl* parent, const wchar_t* icon) : TControl(parent) {
+    CreateHandle(L"STATIC", WS_VISIBLE | SS_ICON, 0);
+    SendMessageW(Handle(), STM_SETICON, WPARAM(LoadIconW(nullptr, icon)), 0);
+  }
+};
+} // namespace
+
+TMessageForm::TMessageForm(const std::wstring& message, TMsgDlgType type, TMsgDlgButtons buttons)
+    : message_(message), type_(type), buttons_(buttons) {
+  const wchar_t* caption = CaptionOf(type);
+  DesignCaption = caption ? caption : Application().Title;
+  BorderStyle = TBorderStyle::bsDialog;
+  Position = TPosition::poScreenCenter;
+  // Measure the message with the design font, so that the layout scales like any other.
+  TFont font;
+  font.Height = -12;
+  HDC dc = GetDC(nullptr);
+  {
+    TSelectObject sel(dc, font.Handle());
+    RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN) / 2 * 96 / ScreenPixelsPerInch(), 0};
+    DrawTextW(dc, message.c_str(), int(message.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    textWidth_ = r.right;
+    textHeight_ = r.bottom;
+  }
+  ReleaseDC(nullptr, dc);
+  int count = 0;
+  for (const auto& b : ButtonSpecs)
+    if (buttons & b.Button) ++count;
+  const int iconWidth = IconOf(type) ? IconSize + Gap : 0;
+  const int buttonsWidth = count * ButtonWidth + (count - 1) * ButtonGap;
+  DesignClientWidth = std::max(iconWidth + textWidth_, buttonsWidth) + 2 * Margin;
+  DesignClientHeight = Margin + std::max(textHeight_, IconOf(type) ? IconSize : 0) + Gap + ButtonHeight + Margin;
+}
+
+void TMessageForm::BuildControls() {
+  int left = Margin;
+  if (const wchar_t* icon = IconOf(type_)) {
+    auto* image = Add<TIconImage>(icon);
+    image->Name = L"Image";
+    image->SetDesignBounds(Margin, Margin, IconSize, IconSize);
+    left += IconSize + Gap;
+  }
+  auto* text = Add<TLabel>(message_);
+  text->Name = L"Message";
+  SetWindowLongW(text->Handle(), GWL_STYLE, GetWindowLongW(text->Handle(), GWL_STYLE) | SS_NOPREFIX);
+  text->SetDesignBounds(left, Margin, textWidth_, textHeight_);
+
+  int count = 0;
+  for (const auto& b : ButtonSpecs)
+    if (buttons_ & b.Button) ++count;
+  const int top = DesignClientHeight - Margin - ButtonHeight;
+  int x = (DesignClientWidth - (count * ButtonWidth + (count - 1) * ButtonGap)) / 2;
+  TButton* first = nullptr;
+  int order = 0;
+  for (const auto& spec : ButtonSpecs) {
+    if (!(buttons_ & spec.Button)) continue;
+    auto* b = Add<TButton>(spec.Caption);
+    b->Name = spec.Name;
+    b->ModalResult = spec.Result;
+    b->TabOrder = order++;
+    b->SetDesignBounds(x, top, ButtonWidth, ButtonHeight);
+    x += ButtonWidth + ButtonGap;
+    if (!first) first = b;
+    if (spec.Button == mbNo || spec.Button == mbCancel) b->Cancel = true;
+  }
+  if (first) {
+    first->Default = true;
+    first->ShowAsDefault(true);
+    ActiveControl = first;
+  }
+}
+
+std::unique_ptr<TMessageForm> CreateMessageDialog(const std::wstring& message, TMsgDlgType type,
+                                                  TMsgDlgButtons buttons) {
+  auto dialog = std::make_unique<TMessageForm>(message, type, buttons);
+  dialog->Create();
+  return dialog;
+}
+
+int MessageDlg(const std::wstring& message, TMsgDlgType type, TMsgDlgButtons buttons, int /*helpContext*/) {
+  auto dialog = CreateMessageDialog(message, type, buttons);
+  const int result = dialog->ShowModal();
+  dialog->Destroying();
+  return result;
+}
