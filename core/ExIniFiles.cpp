@@ -29,8 +29,7 @@ void TMemIniFileEx::WriteFlag(const std::wstring& key, bool value) { WriteBool(C
 
 bool TMemIniFileEx::ReadFlag(const std::wstring& key, bool def) const { return ReadBool(CurrentSection, key, def); }
 
-void TMemIniFileEx::WriteLines(const std::wstring& section, const std::vector<std::wstring>& lines,
-                               bool encodeEmpty) {
+void TMemIniFileEx::WriteLines(const std::wstring& section, const std::vector<std::wstring>& lines, bool encodeEmpty) {
   EraseSection(section);
   std::vector<std::wstring_view> content = GetStrings();
   const std::wstring header = L'[' + section + L']';

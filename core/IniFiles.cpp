@@ -16,8 +16,7 @@ bool SameName(std::wstring_view a, std::wstring_view b) {
 }
 
 // Where key's line is in a section: the later one; lines.size() when there is none.
-template <class Lines, class ViewOf>
-size_t FindKeyLine(const Lines& lines, std::wstring_view key, ViewOf view) {
+template <class Lines, class ViewOf> size_t FindKeyLine(const Lines& lines, std::wstring_view key, ViewOf view) {
   for (size_t i = lines.size(); i-- > 0;) {
     const std::wstring_view line = view(lines[i]);
     const size_t eq = line.find(L'=');
@@ -71,11 +70,14 @@ std::optional<std::int32_t> ParseInteger(std::wstring_view text) {
 }
 } // namespace
 
-TMemIniFile::TMemIniFile(std::wstring fileName, TTextFileSystem& files) : fileName_(std::move(fileName)), files_(files) {
+TMemIniFile::TMemIniFile(std::wstring fileName, TTextFileSystem& files)
+    : fileName_(std::move(fileName)), files_(files) {
   const std::optional<std::string> bytes = files_.ReadAll(fileName_);
   if (!bytes) return;
   text_.reserve(bytes->size() + bytes->size() / 8);
-  DecodeTextLines(*bytes, files_, text_, [this](size_t at, size_t length) { ParseLine(text_, sections_, {at, length}); });
+  DecodeTextLines(*bytes, files_, text_, [this](size_t at, size_t length) {
+    ParseLine(text_, sections_, {at, length});
+  });
 }
 
 TMemIniFile::TSection TMemIniFile::NewSection(std::wstring& text, std::wstring_view name) {

@@ -11,12 +11,12 @@
 #include "FormSettings.h"
 #include "native/PosixTextFileSystem.h"
 
-#define QV_CHECK(condition)                                                                                  \
-  do {                                                                                                       \
-    if (!(condition)) {                                                                                      \
-      std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);                           \
-      std::abort();                                                                                          \
-    }                                                                                                        \
+#define QV_CHECK(condition)                                                                                            \
+  do {                                                                                                                 \
+    if (!(condition)) {                                                                                                \
+      std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);                                     \
+      std::abort();                                                                                                    \
+    }                                                                                                                  \
   } while (0)
 
 namespace {

@@ -11,9 +11,9 @@ constexpr UINT CodePage932 = 932;
 // The system's own text for an error code, in the user's language.
 std::wstring Reason(DWORD error) {
   wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-      reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   const std::unique_ptr<wchar_t, decltype(&LocalFree)> owner(buffer, &LocalFree);
   std::wstring reason = length ? std::wstring(buffer, length) : L"エラー " + std::to_wstring(error);
   while (!reason.empty() && static_cast<unsigned>(reason.back()) <= 32u) reason.pop_back();

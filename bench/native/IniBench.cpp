@@ -123,7 +123,7 @@ void InihParse(benchmark::State& state) {
 // ever adds time.
 double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
-#define QV_INI_BENCH(name)                                                                                    \
+#define QV_INI_BENCH(name)                                                                                             \
   BENCHMARK(name)->Arg(Sizes[0])->Arg(Sizes[1])->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest)
 QV_INI_BENCH(FormCreate);
 QV_INI_BENCH(FormDestroy);
@@ -138,7 +138,8 @@ public:
     ConsoleReporter::ReportRuns(runs);
     // With repetitions, the fastest stands for the run.
     for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && !fastest_.count(r.run_name.str())) ms_[r.run_name.str()] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Iteration && !fastest_.count(r.run_name.str()))
+        ms_[r.run_name.str()] = r.GetAdjustedRealTime();
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min") {
         fastest_.insert(r.run_name.str());
         ms_[r.run_name.str()] = r.GetAdjustedRealTime();

@@ -131,7 +131,7 @@ std::optional<std::string> TPosixTextFileSystem::ReadAll(const std::wstring& pat
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
     RaiseReadError(path, Reason(errno));
   }
-  struct stat st{};
+  struct stat st {};
   size_t chunk = (fstat(fd.get(), &st) == 0 && st.st_size > 0) ? size_t(st.st_size) + 1 : 65536;
   std::string bytes;
   for (;;) {
@@ -151,7 +151,7 @@ std::optional<std::string> TPosixTextFileSystem::ReadAll(const std::wstring& pat
 
 void TPosixTextFileSystem::WriteAtomically(const std::wstring& path, std::string_view bytes) {
   const std::string name = NativeName(path);
-  struct stat old{};
+  struct stat old {};
   const bool exists = ::stat(name.c_str(), &old) == 0;
   // A file nobody may write is this system's read-only file; a rename would replace it all the
   // same, so it is refused by hand.
@@ -168,7 +168,8 @@ void TPosixTextFileSystem::WriteAtomically(const std::wstring& path, std::string
   // Makes the rename itself durable. The file is already replaced, so a failure here is no
   // failure of the save.
   const size_t slash = name.rfind('/');
-  TFd dir(::open(slash == std::string::npos ? "." : name.substr(0, slash + 1).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  TFd dir(
+      ::open(slash == std::string::npos ? "." : name.substr(0, slash + 1).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
 }
 

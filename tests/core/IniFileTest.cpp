@@ -107,22 +107,20 @@ TEST_P(ValueTable, ReadsAsNumberAndFlag) {
   EXPECT_EQ(ini.ReadFlag(L"K", true), GetParam().flagDefaultTrue);
 }
 
-INSTANTIATE_TEST_SUITE_P(FileLines, ValueTable,
-                         testing::Values(ValueCase{L"2", 2, true, true}, ValueCase{L"-1", -1, true, true},
-                                         ValueCase{L"0", 0, false, false}, ValueCase{L"yes", 42, false, true},
-                                         ValueCase{L"", 42, false, true}, ValueCase{L"0x3", 3, true, true},
-                                         ValueCase{L"0X1f", 31, true, true}, ValueCase{L"$1F", 31, true, true},
-                                         ValueCase{L"0x", 42, false, true}, ValueCase{L"$", 42, false, true},
-                                         ValueCase{L"-0x10", 42, false, true}, ValueCase{L"+7", 7, true, true},
-                                         ValueCase{L"00012", 12, true, true}, ValueCase{L"  12\t", 12, true, true},
-                                         ValueCase{L"2147483647", 2147483647, true, true},
-                                         ValueCase{L"-2147483648", -2147483647 - 1, true, true},
-                                         ValueCase{L"2147483648", 42, false, true},
-                                         ValueCase{L"-2147483649", 42, false, true},
-                                         ValueCase{L"$FFFFFFFF", -1, true, true},
-                                         ValueCase{L"0x000000010", 16, true, true},
-                                         ValueCase{L"$100000000", 42, false, true}, ValueCase{L"1 2", 42, false, true},
-                                         ValueCase{L"12abc", 42, false, true}, ValueCase{L"１２", 42, false, true}));
+INSTANTIATE_TEST_SUITE_P(
+    FileLines, ValueTable,
+    testing::Values(ValueCase{L"2", 2, true, true}, ValueCase{L"-1", -1, true, true}, ValueCase{L"0", 0, false, false},
+                    ValueCase{L"yes", 42, false, true}, ValueCase{L"", 42, false, true},
+                    ValueCase{L"0x3", 3, true, true}, ValueCase{L"0X1f", 31, true, true},
+                    ValueCase{L"$1F", 31, true, true}, ValueCase{L"0x", 42, false, true},
+                    ValueCase{L"$", 42, false, true}, ValueCase{L"-0x10", 42, false, true},
+                    ValueCase{L"+7", 7, true, true}, ValueCase{L"00012", 12, true, true},
+                    ValueCase{L"  12\t", 12, true, true}, ValueCase{L"2147483647", 2147483647, true, true},
+                    ValueCase{L"-2147483648", -2147483647 - 1, true, true}, ValueCase{L"2147483648", 42, false, true},
+                    ValueCase{L"-2147483649", 42, false, true}, ValueCase{L"$FFFFFFFF", -1, true, true},
+                    ValueCase{L"0x000000010", 16, true, true}, ValueCase{L"$100000000", 42, false, true},
+                    ValueCase{L"1 2", 42, false, true}, ValueCase{L"12abc", 42, false, true},
+                    ValueCase{L"１２", 42, false, true}));
 
 // One file with what hand editing leaves: comments, blank lines, a line before the first
 // header, other letter case, duplicated sections and keys, blanks around "=", and "Actives"
@@ -249,9 +247,10 @@ TEST_F(SettingsFile, TextOutsideCodePage932IsSavedAsUtf8WithByteOrderMark) {
     TFormSettings s;
     s.Actives = {L"通常起動", item};
     Save(s);
-    std::string expected = "\xEF\xBB\xBF[DelphiOption]\r\nNP=0\r\nHM=0\r\nHV=0\r\nSplash=0\r\n\r\n"
-                           "[BootOption]\r\nActiveItemIndex=0\r\nLastUseIDE=\r\n\r\n"
-                           "[Path]\r\nBootSnd=\r\n\r\n[Actives]\r\n\xE9\x80\x9A\xE5\xB8\xB8\xE8\xB5\xB7\xE5\x8B\x95\r\n";
+    std::string expected =
+        "\xEF\xBB\xBF[DelphiOption]\r\nNP=0\r\nHM=0\r\nHV=0\r\nSplash=0\r\n\r\n"
+        "[BootOption]\r\nActiveItemIndex=0\r\nLastUseIDE=\r\n\r\n"
+        "[Path]\r\nBootSnd=\r\n\r\n[Actives]\r\n\xE9\x80\x9A\xE5\xB8\xB8\xE8\xB5\xB7\xE5\x8B\x95\r\n";
     AppendUtf8(item, expected);
     EXPECT_EQ(Disk(), expected + "\r\n\r\n");
     EXPECT_EQ(Load(), s);

@@ -53,12 +53,13 @@ TEST_P(Utf8Table, DecodesAndEncodesBack) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, Utf8Table,
-    testing::Values(Utf8Case{"a\xC3\xA9\xE4\xBD\x9C\xF0\x9F\x98\x80", L"a\xE9\x4F5C\x1F600", true},
-                    // An unpaired surrogate keeps its three-byte form.
-                    Utf8Case{"\xED\xA0\x80x", std::wstring{wchar_t(0xD800), L'x'}, true},
-                    Utf8Case{"\xC0\xAF", L"\xFFFD\xFFFD", false}, Utf8Case{"\xE0\x80\xAF", L"\xFFFD\xFFFD\xFFFD", false},
-                    Utf8Case{"\xE4\xBD", L"\xFFFD\xFFFD", false}, Utf8Case{"\x80z", L"\xFFFDz", false},
-                    Utf8Case{"\xF4\x90\x80\x80", L"\xFFFD\xFFFD\xFFFD\xFFFD", false}));
+INSTANTIATE_TEST_SUITE_P(Sequences, Utf8Table,
+                         testing::Values(Utf8Case{"a\xC3\xA9\xE4\xBD\x9C\xF0\x9F\x98\x80", L"a\xE9\x4F5C\x1F600", true},
+                                         // An unpaired surrogate keeps its three-byte form.
+                                         Utf8Case{"\xED\xA0\x80x", std::wstring{wchar_t(0xD800), L'x'}, true},
+                                         Utf8Case{"\xC0\xAF", L"\xFFFD\xFFFD", false},
+                                         Utf8Case{"\xE0\x80\xAF", L"\xFFFD\xFFFD\xFFFD", false},
+                                         Utf8Case{"\xE4\xBD", L"\xFFFD\xFFFD", false},
+                                         Utf8Case{"\x80z", L"\xFFFDz", false},
+                                         Utf8Case{"\xF4\x90\x80\x80", L"\xFFFD\xFFFD\xFFFD\xFFFD", false}));
 } // namespace

@@ -75,8 +75,7 @@ protected:
   void Save(const TFormSettings& s) { SaveLikeFormDestroy(exe, files, s); }
 
   // The message of the EFileError that f raises; empty when it raises none.
-  template <class F>
-  static std::wstring ErrorOf(F f) {
+  template <class F> static std::wstring ErrorOf(F f) {
     try {
       f();
     } catch (const EFileError& e) {
