@@ -110,7 +110,14 @@ void TQuorvane::ProjectsViewDrawItem(TListBox* control, int index, const RECT& r
 
 void LoadClosedProjects(const std::wstring& version) {
   TListBox* list = Quorvane->HistoryProjects;
-  ::LoadClosedProjects(Quorvane->Registry(), version, IdeAppPath, [list](const std::wstring& p) { list->Add(p); });
+  list->BeginUpdate();
+  try {
+    ::LoadClosedProjects(Quorvane->Registry(), version, IdeAppPath, [list](const std::wstring& p) { list->Add(p); });
+  } catch (...) {
+    list->EndUpdate();
+    throw;
+  }
+  list->EndUpdate();
 }
 
 void EraseClosedProjects(const std::wstring& version) { ::EraseClosedProjects(Quorvane->Registry(), version); }

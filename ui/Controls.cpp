@@ -8,10 +8,6 @@
 #include "Errors.h"
 #include "Forms.h"
 
-namespace {
-const wchar_t* const SelfProp = L"Quorvane.Control";
-} // namespace
-
 int ScreenPixelsPerInch() {
   static const int ppi = [] {
     HDC dc = GetDC(nullptr);
@@ -49,7 +45,7 @@ TControl::~TControl() {
 
 void TControl::DestroyHandle() {
   if (!handle_) return;
-  RemovePropW(handle_, SelfProp);
+  SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
   if (systemProc_) SetWindowLongPtrW(handle_, GWLP_WNDPROC, LONG_PTR(systemProc_));
   systemProc_ = nullptr;
   HWND h = handle_;
@@ -71,7 +67,9 @@ TControl* TControl::FindChild(const std::wstring& name) const {
   return nullptr;
 }
 
-TControl* TControl::FromHandle(HWND wnd) { return static_cast<TControl*>(GetPropW(wnd, SelfProp)); }
+// The object lives in the window's user data: every message looks it up, and unlike a window
+// property that costs no trip to the window server under Wine.
+TControl* TControl::FromHandle(HWND wnd) { return reinterpret_cast<TControl*>(GetWindowLongPtrW(wnd, GWLP_USERDATA)); }
 
 const wchar_t* TControl::RegisterOwnClass(const wchar_t* name, UINT style, int backgroundColor, HICON icon) {
   WNDCLASSEXW wc{};
@@ -102,7 +100,7 @@ void TControl::CreateHandle(const wchar_t* windowClass, DWORD style, DWORD exSty
   if (!wnd) throw Exception(L"ウィンドウを作成できません: " + std::wstring(windowClass));
   if (!own) {
     handle_ = wnd;
-    SetPropW(wnd, SelfProp, this);
+    SetWindowLongPtrW(wnd, GWLP_USERDATA, LONG_PTR(this));
     systemProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(wnd, GWLP_WNDPROC, LONG_PTR(StaticProc)));
   }
   if (parent_) {
@@ -115,7 +113,7 @@ LRESULT CALLBACK TControl::StaticProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) 
   if (!self && msg == WM_NCCREATE) {
     self = static_cast<TControl*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
     self->handle_ = wnd;
-    SetPropW(wnd, SelfProp, self);
+    SetWindowLongPtrW(wnd, GWLP_USERDATA, LONG_PTR(self));
   }
   if (!self) return DefWindowProcW(wnd, msg, wp, lp);
   LRESULT result = 0;
@@ -127,7 +125,7 @@ LRESULT CALLBACK TControl::StaticProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) 
     Application().ShowException(std::wstring(e.what(), e.what() + strlen(e.what())));
   }
   if (msg == WM_NCDESTROY) {
-    RemovePropW(wnd, SelfProp);
+    SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
     if (self->handle_ == wnd) self->handle_ = nullptr;
   }
   return result;

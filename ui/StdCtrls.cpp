@@ -163,12 +163,16 @@ std::vector<std::wstring> TListBox::Items() const {
   return items;
 }
 
-void TListBox::SetItems(const std::vector<std::wstring>& items) {
-  SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
-  Clear();
-  for (const auto& text : items) Add(text);
+void TListBox::EndUpdate() {
   SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
   Invalidate();
+}
+
+void TListBox::SetItems(const std::vector<std::wstring>& items) {
+  BeginUpdate();
+  Clear();
+  for (const auto& text : items) Add(text);
+  EndUpdate();
 }
 
 void TListBox::Notify(WORD code) {

@@ -78,6 +78,9 @@ public:
   void Delete(int index);
   void Exchange(int a, int b);
   void Clear() { SendMessageW(Handle(), LB_RESETCONTENT, 0, 0); }
+  // Around many changes: no redrawing or scroll bar updates until EndUpdate.
+  void BeginUpdate() { SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0); }
+  void EndUpdate();
   std::vector<std::wstring> Items() const;
   void SetItems(const std::vector<std::wstring>& items);
   int ItemIndex() const { return int(SendMessageW(Handle(), LB_GETCURSEL, 0, 0)); }
