@@ -1,0 +1,87 @@
+// Start-up of Quorvane.exe against a bare program that shows one empty window, built the same
+// way: the time from creating the process to its main window being visible and painted, and
+// the peak working set, over several alternating runs.
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+std::wstring WindowsPath(const char* unixPath) {
+  std::wstring p = L"Z:";
+  for (const char* c = unixPath; *c; ++c) p += *c == '/' ? L'\\' : wchar_t(*c);
+  return p;
+}
+
+struct TRun {
+  double Millis = -1;
+  size_t PeakBytes = 0;
+};
+
+TRun Measure(const std::wstring& exe, const wchar_t* windowClass) {
+  TRun run;
+  std::wstring cmd = L"\"" + exe + L"\"";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  LARGE_INTEGER f, t0, t1;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&t0);
+  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return run;
+  HWND wnd = nullptr;
+  for (int i = 0; i < 20000; ++i) {
+    if (!wnd) wnd = FindWindowW(windowClass, nullptr);
+    // Painted: visible, and nothing left in its update region once its queue is drained.
+    DWORD_PTR ignored;
+    if (wnd && IsWindowVisible(wnd) && SendMessageTimeoutW(wnd, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &ignored) &&
+        !GetUpdateRect(wnd, nullptr, FALSE))
+      break;
+    Sleep(0);
+  }
+  QueryPerformanceCounter(&t1);
+  run.Millis = double(t1.QuadPart - t0.QuadPart) * 1000.0 / double(f.QuadPart);
+  Sleep(300); // let it settle before reading its memory
+  PROCESS_MEMORY_COUNTERS pmc{};
+  pmc.cb = sizeof pmc;
+  if (GetProcessMemoryInfo(pi.hProcess, &pmc, sizeof pmc)) run.PeakBytes = pmc.PeakWorkingSetSize;
+  if (wnd) PostMessageW(wnd, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return run;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+} // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
+  const std::wstring quorvane = WindowsPath(QV_QUORVANE_EXE), bare = WindowsPath(QV_BARE_EXE);
+  Measure(quorvane, L"TQuorvane"); // warm the file cache and the Wine server once
+  Measure(bare, L"TBareWindow");
+  std::vector<double> q, b, qMem, bMem;
+  for (int r = 0; r < rounds; ++r) {
+    TRun a = Measure(quorvane, L"TQuorvane"), c = Measure(bare, L"TBareWindow");
+    if (a.Millis < 0 || c.Millis < 0) {
+      std::printf("a program did not start\n");
+      return 1;
+    }
+    q.push_back(a.Millis);
+    b.push_back(c.Millis);
+    qMem.push_back(double(a.PeakBytes) / 1024.0);
+    bMem.push_back(double(c.PeakBytes) / 1024.0);
+  }
+  std::printf("start-up to a visible, painted main window, median of %d alternating runs\n", rounds);
+  std::printf("  Quorvane.exe      %8.1f ms   peak working set %8.0f KiB\n", Median(q), Median(qMem));
+  std::printf("  bare window       %8.1f ms   peak working set %8.0f KiB\n", Median(b), Median(bMem));
+  std::printf("  ratio             %8.2f      (target <= 1.2)   %8.2f (target <= 1.5)\n", Median(q) / Median(b),
+              Median(qMem) / Median(bMem));
+  return 0;
+}
