@@ -2,6 +2,9 @@
 # and Windows 7 as the oldest system whose API we call.
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601 WINVER=0x0601)
 add_link_options(-static -static-libgcc -static-libstdc++)
+# Small programs: unused code and data dropped at link time, symbols stripped in releases.
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(-Wl,--gc-sections $<$<CONFIG:Release>:-s>)
 # Programs with a wide entry point (wWinMain) link with -municode; the tests keep gtest's main.
 function(qv_wide_entry target)
   target_link_options(${target} PRIVATE -municode)
