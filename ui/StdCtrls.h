@@ -74,7 +74,8 @@ public:
   int Count() const { return int(SendMessageW(Handle(), LB_GETCOUNT, 0, 0)); }
   std::wstring Item(int index) const;
   void SetItem(int index, const std::wstring& text);
-  void Add(const std::wstring& text) { SendMessageW(Handle(), LB_ADDSTRING, 0, LPARAM(text.c_str())); }
+  // Straight to the list's own procedure: a history of thousands of entries is added one by one.
+  void Add(const std::wstring& text) { DefaultProc(LB_ADDSTRING, 0, LPARAM(text.c_str())); }
   void Delete(int index);
   void Exchange(int a, int b);
   void Clear() { SendMessageW(Handle(), LB_RESETCONTENT, 0, 0); }
