@@ -157,19 +157,11 @@ int TForm::ShowModal() {
   return ModalResult;
 }
 
-TButton* TForm::DefaultButton() const {
+TButton* TForm::FindButton(bool TButton::*role) const {
   std::vector<TButton*> buttons;
   CollectButtons(const_cast<TForm*>(this), buttons);
   for (TButton* b : buttons)
-    if (b->Default) return b;
-  return nullptr;
-}
-
-TButton* TForm::CancelButton() const {
-  std::vector<TButton*> buttons;
-  CollectButtons(const_cast<TForm*>(this), buttons);
-  for (TButton* b : buttons)
-    if (b->Cancel) return b;
+    if (b->*role) return b;
   return nullptr;
 }
 

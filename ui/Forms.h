@@ -3,8 +3,7 @@
 // events, showing (also modally), closing and releasing, and the keyboard handling a dialog
 // expects: Tab order, Enter and Esc for the default and cancel buttons, accelerators.
 #include "Controls.h"
-
-class TButton;
+#include "StdCtrls.h"
 
 enum class TPosition { poDesigned, poScreenCenter, poDesktopCenter };
 enum class TBorderStyle { bsSingle, bsDialog, bsNone };
@@ -56,8 +55,8 @@ public:
   // The form whose window this is, if it is one of ours.
   static TForm* FromWindow(HWND wnd) { return dynamic_cast<TForm*>(FromHandle(wnd)); }
   void FocusChanged(TControl* focused);
-  TButton* DefaultButton() const;
-  TButton* CancelButton() const;
+  TButton* DefaultButton() const { return FindButton(&TButton::Default); }
+  TButton* CancelButton() const { return FindButton(&TButton::Cancel); }
   // Runs OnDestroy once, while every control still exists; the application calls it
   // before it deletes the form.
   void Destroying();
@@ -68,6 +67,7 @@ protected:
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+  TButton* FindButton(bool TButton::*role) const;
   void SelectNext(bool forward);
   void Center(bool desktop);
   bool shownOnce_ = false;

@@ -56,21 +56,12 @@ std::vector<HWND> Children(HWND parent, const wchar_t* cls) {
   return found.second;
 }
 
-std::vector<std::wstring> ComboItems(HWND combo) {
+// A list's or a combo box's entries, read with its own count and text messages.
+std::vector<std::wstring> Items(HWND control, UINT countMsg, UINT textMsg) {
   std::vector<std::wstring> items;
-  for (LRESULT i = 0, n = SendMessageW(combo, CB_GETCOUNT, 0, 0); i < n; ++i) {
+  for (LRESULT i = 0, n = SendMessageW(control, countMsg, 0, 0); i < n; ++i) {
     wchar_t buf[512] = {};
-    SendMessageW(combo, CB_GETLBTEXT, i, LPARAM(buf));
-    items.push_back(buf);
-  }
-  return items;
-}
-
-std::vector<std::wstring> ListItems(HWND list) {
-  std::vector<std::wstring> items;
-  for (LRESULT i = 0, n = SendMessageW(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
-    wchar_t buf[512] = {};
-    SendMessageW(list, LB_GETTEXT, i, LPARAM(buf));
+    SendMessageW(control, textMsg, i, LPARAM(buf));
     items.push_back(buf);
   }
   return items;
@@ -143,7 +134,7 @@ TEST_F(Launcher, ShowsTheInstalledVersionsAndTheSelectedOnesHistory) {
   EXPECT_EQ(Text(main), L"Delphi ");
   auto combos = Children(main, L"ComboBox");
   ASSERT_EQ(combos.size(), 1u);
-  auto versions = ComboItems(combos[0]);
+  auto versions = Items(combos[0], CB_GETCOUNT, CB_GETLBTEXT);
   std::sort(versions.begin(), versions.end());
   EXPECT_EQ(versions, (std::vector<std::wstring>{L"Delphi6", L"Delphi7"}));
   wchar_t selected[64] = {};
@@ -151,7 +142,7 @@ TEST_F(Launcher, ShowsTheInstalledVersionsAndTheSelectedOnesHistory) {
   EXPECT_STREQ(selected, L"Delphi7");
   auto lists = Children(main, L"ListBox");
   ASSERT_EQ(lists.size(), 2u);
-  std::vector<std::vector<std::wstring>> contents{ListItems(lists[0]), ListItems(lists[1])};
+  std::vector<std::vector<std::wstring>> contents{Items(lists[0], LB_GETCOUNT, LB_GETTEXT), Items(lists[1], LB_GETCOUNT, LB_GETTEXT)};
   EXPECT_NE(std::find(contents.begin(), contents.end(), std::vector<std::wstring>{L"通常起動"}), contents.end());
   const std::vector<std::wstring> history{L"C:\\Work\\Sample Project\\Sample.dpr", L"C:\\作業\\表示.dpr"};
   EXPECT_NE(std::find(contents.begin(), contents.end(), history), contents.end());
