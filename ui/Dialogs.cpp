@@ -242,31 +242,6 @@ void TSelectDirDlg::OKClick(TObject*) {
   ModalResult = IDOK;
 }
 
-// The application's loop gives dialog keys (Tab, Enter, Esc, accelerators) only to the
-// forms it owns; a dialog shown for one call takes them through a message hook.
-class TDialogKeys {
-public:
-  explicit TDialogKeys(TForm& form) : hook_(SetWindowsHookExW(WH_GETMESSAGE, Proc, nullptr, GetCurrentThreadId())) {
-    form_ = &form;
-  }
-  ~TDialogKeys() {
-    UnhookWindowsHookEx(hook_);
-    form_ = nullptr;
-  }
-  TDialogKeys(const TDialogKeys&) = delete;
-  TDialogKeys& operator=(const TDialogKeys&) = delete;
-
-private:
-  static LRESULT CALLBACK Proc(int code, WPARAM wp, LPARAM lp) {
-    auto* msg = reinterpret_cast<MSG*>(lp);
-    if (code == HC_ACTION && wp == PM_REMOVE && form_ && msg->hwnd &&
-        GetAncestor(msg->hwnd, GA_ROOT) == form_->Handle() && form_->PreTranslateMessage(*msg))
-      msg->message = WM_NULL;
-    return CallNextHookEx(nullptr, code, wp, lp);
-  }
-  static inline TForm* form_ = nullptr;
-  HHOOK hook_;
-};
 } // namespace
 
 bool TOpenDialog::Execute() {
@@ -332,12 +307,7 @@ bool SelectDirectory(std::wstring& directory, TSelectDirOpts options, int helpCo
   TSelectDirDlg dialog(options, helpContext);
   dialog.Create();
   dialog.Start(directory);
-  int result;
-  {
-    TDialogKeys keys(dialog);
-    result = dialog.ShowModal();
-  }
-  if (result != IDOK) return false;
+  if (dialog.ShowModal() != IDOK) return false;
   if ((options & sdPerformCreate) && !ForceDirectories(dialog.Chosen))
     throw Exception(FormatText(L"ディレクトリ %s を作成できません", dialog.Chosen));
   directory = dialog.Chosen;

@@ -45,7 +45,7 @@ std::vector<HWND> Children(HWND parent, const wchar_t* cls) {
   std::pair<const wchar_t*, std::vector<HWND>> found{cls, {}};
   EnumChildWindows(
       parent,
-      [](HWND w, LPARAM p) -> BOOL {
+      [](HWND w, LPARAM p) CALLBACK -> BOOL {
         auto* f = reinterpret_cast<std::pair<const wchar_t*, std::vector<HWND>>*>(p);
         wchar_t name[64];
         GetClassNameW(w, name, 64);
@@ -70,7 +70,7 @@ std::vector<std::wstring> Items(HWND control, UINT countMsg, UINT textMsg) {
 std::vector<HWND> VisibleTopLevel() {
   std::vector<HWND> all;
   EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
+      [](HWND w, LPARAM p) CALLBACK -> BOOL {
         if (IsWindowVisible(w)) reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
         return TRUE;
       },
