@@ -93,6 +93,18 @@ void TRadioGroup::ArrangeButtons() {
     MoveWindow(buttons_[size_t(i)]->Handle(), 8, topMargin + i * rowHeight, width, rowHeight, TRUE);
 }
 
+LRESULT TRadioGroup::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  // A group box paints only its frame, and the page behind clips it out: the inside is ours
+  // to clear, or another page's pixels would show through.
+  if (msg == WM_ERASEBKGND) {
+    RECT r;
+    GetClientRect(Handle(), &r);
+    FillRect(HDC(wp), &r, GetSysColorBrush(COLOR_BTNFACE));
+    return 1;
+  }
+  return TControl::WndProc(msg, wp, lp);
+}
+
 void TRadioGroup::SetItemIndex(int index) {
   if (index < -1) index = -1;
   if (index >= Count()) index = Count() - 1;

@@ -57,6 +57,9 @@ public:
   bool MoveSelection(TControl* from, int step);
   void ArrangeButtons();
 
+protected:
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
 private:
   friend class TRadioButton;
   std::vector<TControl*> buttons_;
