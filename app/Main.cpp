@@ -95,8 +95,8 @@ void TQuorvane::ProjectsViewDrawItem(TListBox* control, int index, const RECT& r
   canvas.FillRect(r);
   canvas.SetBkMode(TRANSPARENT);
   if (state & ODS_SELECTED) canvas.DrawFocusRect(r);
-  const bool dpr = CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, ExtractFileExt(t).c_str(), -1, L".dpr", -1) ==
-                   CSTR_EQUAL;
+  const bool dpr =
+      CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, ExtractFileExt(t).c_str(), -1, L".dpr", -1) == CSTR_EQUAL;
   if (ImageList) ImageList->Draw(canvas.Handle(), r.left, r.top, (dpr || normal) ? 0 : 1);
   r.left += 16 + 2;
   const std::wstring name = ExtractFileName(t);

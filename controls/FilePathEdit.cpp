@@ -16,8 +16,8 @@ struct TImageListTraits {
 using TScopedImageList = TScoped<HIMAGELIST, TImageListTraits>;
 
 const int GlyphSize = 16;
-const int StdFileOpen = 7;                 // STD_FILEOPEN in the standard small images
-const int HistAddToFavorites = 15 + 3;     // HIST_ADDTOFAVORITES, after those 15
+const int StdFileOpen = 7;             // STD_FILEOPEN in the standard small images
+const int HistAddToFavorites = 15 + 3; // HIST_ADDTOFAVORITES, after those 15
 const wchar_t* const FolderCaption = L"フォルダを選択してください。";
 
 int PointsToPixels(int points) { return -MulDiv(points, ScreenPixelsPerInch(), 72); }

@@ -13,8 +13,7 @@ std::wstring VersionKeyPath(const std::wstring& version) { return std::wstring(I
 } // namespace
 
 std::wstring RegDataText(const std::wstring& name, const TRegData& data) {
-  if (data.Type == TRegDataType::rdOther)
-    throw ERegistryException(FormatText(L"'%s' のデータ型が不正です", name));
+  if (data.Type == TRegDataType::rdOther) throw ERegistryException(FormatText(L"'%s' のデータ型が不正です", name));
   return data.Data.substr(0, data.Data.find(L'\0'));
 }
 
@@ -42,9 +41,8 @@ void LoadClosedProjects(TRegistryHive& hive, const std::wstring& version, std::w
   ideAppPath = app ? RegDataText(L"App", *app) : std::wstring();
   auto history = key->OpenSubKey(ClosedProjectsKey);
   if (!history) return;
-  history->EnumValues([&](const std::wstring& name, const TRegData& data) {
-    append(HistoryValuePath(RegDataText(name, data)));
-  });
+  history->EnumValues(
+      [&](const std::wstring& name, const TRegData& data) { append(HistoryValuePath(RegDataText(name, data))); });
 }
 
 void EraseClosedProjects(TRegistryHive& hive, const std::wstring& version) {

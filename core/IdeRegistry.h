@@ -42,7 +42,7 @@ public:
   virtual std::unique_ptr<TRegistryKey> OpenKey(const std::wstring& path, TKeyAccess access) = 0;
 };
 
-extern const wchar_t* const IdeRootKey;      // "Software\Borland\Delphi"
+extern const wchar_t* const IdeRootKey;        // "Software\Borland\Delphi"
 extern const wchar_t* const ClosedProjectsKey; // "Closed Projects"
 
 // The text of a string value, up to its first NUL; environment references stay unexpanded.

@@ -2,7 +2,6 @@
 #pragma once
 // The icon group is named "MAINICON" (a string name, not a number).
 
-
 // Title banner of the main window: 399 x 89, 24 bits per pixel.
 #define IDB_TITLEBANNER 101
 // The two 16 x 16 list images side by side (32 x 16), transparent where magenta (FF00FF).

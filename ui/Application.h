@@ -19,8 +19,7 @@ public:
 
   // Creates a form of class F and stores it in ref before its OnCreate runs; the first
   // form created becomes the main form.
-  template <class F>
-  void CreateForm(F*& ref) {
+  template <class F> void CreateForm(F*& ref) {
     auto form = std::make_unique<F>();
     ref = form.get();
     if (!mainForm_) mainForm_ = ref;

@@ -4,7 +4,8 @@
 #include <commctrl.h>
 
 TTabSheet::TTabSheet(TControl* parent, const std::wstring& caption) : TControl(parent), TabCaption(caption) {
-  CreateHandle(RegisterOwnClass(L"TTabSheet", 0, COLOR_BTNFACE, nullptr), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, caption);
+  CreateHandle(RegisterOwnClass(L"TTabSheet", 0, COLOR_BTNFACE, nullptr), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
+               caption);
 }
 
 TPageControl::TPageControl(TControl* parent) : TControl(parent) {

@@ -39,8 +39,7 @@ public:
   TControl& operator=(const TControl&) = delete;
 
   // Creates a child of type C, owned by this control.
-  template <class C, class... A>
-  C* Add(A&&... args) {
+  template <class C, class... A> C* Add(A&&... args) {
     auto child = std::make_unique<C>(this, std::forward<A>(args)...);
     C* raw = child.get();
     owned_.push_back(std::move(child));
@@ -125,7 +124,7 @@ private:
   std::vector<std::unique_ptr<TControl>> owned_;
   HWND handle_ = nullptr;
   WNDPROC systemProc_ = nullptr;
-  RECT design_{}; // scaled
+  RECT design_{};       // scaled
   SIZE parentDesign_{}; // the parent's align area when the design bounds were set
   bool hasDesign_ = false;
 };

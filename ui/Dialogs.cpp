@@ -106,12 +106,10 @@ protected:
 };
 } // namespace
 
-template <>
-struct TMakeControl<TEdit> {
+template <> struct TMakeControl<TEdit> {
   static TEdit* Make(TControl* p, const wchar_t*, const TSettings&) { return p->Add<TEdit>(); }
 };
-template <>
-struct TMakeControl<TFolderList> {
+template <> struct TMakeControl<TFolderList> {
   static TFolderList* Make(TControl* p, const wchar_t*, const TSettings&) { return p->Add<TFolderList>(); }
 };
 
@@ -159,14 +157,54 @@ using D = TSelectDirDlg;
 using DRow = TLayoutRow<D>;
 constexpr TAnchors LT = akLeft | akTop;
 const DRow DirLayout[] = {
-    {Ctl<&D::NameLabel>, L"NameLabel", nullptr, 8, 8, 297, 12, LT, -1, L"ディレクトリ名(&N):", {.FocusControl = L"DirEdit"}},
+    {Ctl<&D::NameLabel>,
+     L"NameLabel",
+     nullptr,
+     8,
+     8,
+     297,
+     12,
+     LT,
+     -1,
+     L"ディレクトリ名(&N):",
+     {.FocusControl = L"DirEdit"}},
     {Ctl<&D::DirEdit>, L"DirEdit", nullptr, 8, 24, 297, 21, LT, 0, nullptr, {}},
-    {Ctl<&D::ListLabel>, L"ListLabel", nullptr, 8, 54, 297, 12, LT, -1, L"ディレクトリ(&D):", {.FocusControl = L"DirList"}},
+    {Ctl<&D::ListLabel>,
+     L"ListLabel",
+     nullptr,
+     8,
+     54,
+     297,
+     12,
+     LT,
+     -1,
+     L"ディレクトリ(&D):",
+     {.FocusControl = L"DirList"}},
     {Ctl<&D::DirList>, L"DirList", nullptr, 8, 70, 297, 140, LT, 1, nullptr, {}},
-    {Ctl<&D::DriveLabel>, L"DriveLabel", nullptr, 8, 218, 297, 12, LT, -1, L"ドライブ(&V):", {.FocusControl = L"DriveList"}},
+    {Ctl<&D::DriveLabel>,
+     L"DriveLabel",
+     nullptr,
+     8,
+     218,
+     297,
+     12,
+     LT,
+     -1,
+     L"ドライブ(&V):",
+     {.FocusControl = L"DriveList"}},
     {Ctl<&D::DriveList>, L"DriveList", nullptr, 8, 234, 297, 20, LT, 2, nullptr, {}, &D::DriveListClick},
     {Ctl<&D::OKButton>, L"OKButton", nullptr, 317, 24, 75, 25, LT, 3, L"OK", {.Default = true}, &D::OKClick},
-    {Ctl<&D::CancelButton>, L"CancelButton", nullptr, 317, 56, 75, 25, LT, 4, L"キャンセル", {.Cancel = true},
+    {Ctl<&D::CancelButton>,
+     L"CancelButton",
+     nullptr,
+     317,
+     56,
+     75,
+     25,
+     LT,
+     4,
+     L"キャンセル",
+     {.Cancel = true},
      &D::CancelClick},
     {Ctl<&D::HelpButton>, L"HelpButton", nullptr, 317, 88, 75, 25, LT, 5, L"ヘルプ(&H)", {}, &D::HelpClick},
 };
@@ -205,7 +243,8 @@ void TSelectDirDlg::Open(const std::wstring& folder) {
   DirEdit->SetCaption(Folder);
   DriveList->SetItemIndex(-1);
   for (int i = 0; i < DriveList->Count(); ++i)
-    if (CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, DriveList->Item(i).c_str(), 2, Folder.c_str(), 2) == CSTR_EQUAL)
+    if (CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, DriveList->Item(i).c_str(), 2, Folder.c_str(), 2) ==
+        CSTR_EQUAL)
       DriveList->SetItemIndex(i);
 }
 
@@ -227,8 +266,9 @@ void TSelectDirDlg::OKClick(TObject*) {
     return;
   }
   const bool absolute = (typed.size() >= 2 && typed[1] == L':') || typed.rfind(L"\\\\", 0) == 0;
-  const std::wstring path =
-      FullPathName(absolute ? typed : typed[0] == L'\\' ? Folder.substr(0, 2) + typed : WithDelimiter(Folder) + typed);
+  const std::wstring path = FullPathName(absolute            ? typed
+                                         : typed[0] == L'\\' ? Folder.substr(0, 2) + typed
+                                                             : WithDelimiter(Folder) + typed);
   if (!DirectoryExists(path)) {
     if (!(options_ & sdAllowCreate)) {
       MessageBeep(MB_OK);

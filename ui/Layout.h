@@ -28,8 +28,7 @@ struct TSettings {
   int ImageIndex = -1;
 };
 
-template <class F>
-struct TLayoutRow {
+template <class F> struct TLayoutRow {
   TControl* (*Make)(F& form, TControl* parent, const TLayoutRow& row);
   const wchar_t* Name;
   const wchar_t* Parent; // nullptr: the form itself
@@ -45,14 +44,11 @@ struct TLayoutRow {
 std::vector<std::wstring> SplitItems(const wchar_t* items);
 
 // How each control class is made from its row.
-template <class C>
-struct TMakeControl;
-template <>
-struct TMakeControl<TLabel> {
+template <class C> struct TMakeControl;
+template <> struct TMakeControl<TLabel> {
   static TLabel* Make(TControl* p, const wchar_t* caption, const TSettings&) { return p->Add<TLabel>(caption); }
 };
-template <>
-struct TMakeControl<TButton> {
+template <> struct TMakeControl<TButton> {
   static TButton* Make(TControl* p, const wchar_t* caption, const TSettings& s) {
     auto* b = p->Add<TButton>(caption);
     b->Default = s.Default;
@@ -61,20 +57,17 @@ struct TMakeControl<TButton> {
     return b;
   }
 };
-template <>
-struct TMakeControl<TCheckBox> {
+template <> struct TMakeControl<TCheckBox> {
   static TCheckBox* Make(TControl* p, const wchar_t* caption, const TSettings&) { return p->Add<TCheckBox>(caption); }
 };
-template <>
-struct TMakeControl<TListBox> {
+template <> struct TMakeControl<TListBox> {
   static TListBox* Make(TControl* p, const wchar_t*, const TSettings& s) {
     auto* l = p->Add<TListBox>(s.ItemHeight);
     for (const auto& item : SplitItems(s.Items)) l->Add(item);
     return l;
   }
 };
-template <>
-struct TMakeControl<TPanel> {
+template <> struct TMakeControl<TPanel> {
   static TPanel* Make(TControl* p, const wchar_t*, const TSettings& s) {
     auto* panel = p->Add<TPanel>();
     panel->BevelOuter = s.BevelOuter;
@@ -82,8 +75,7 @@ struct TMakeControl<TPanel> {
     return panel;
   }
 };
-template <>
-struct TMakeControl<TImage> {
+template <> struct TMakeControl<TImage> {
   static TImage* Make(TControl* p, const wchar_t*, const TSettings& s) {
     auto* image = p->Add<TImage>();
     image->Stretch = s.Stretch;
@@ -92,36 +84,29 @@ struct TMakeControl<TImage> {
     return image;
   }
 };
-template <>
-struct TMakeControl<TPageControl> {
+template <> struct TMakeControl<TPageControl> {
   static TPageControl* Make(TControl* p, const wchar_t*, const TSettings&) { return p->Add<TPageControl>(); }
 };
-template <>
-struct TMakeControl<TTabSheet> {
+template <> struct TMakeControl<TTabSheet> {
   static TTabSheet* Make(TControl* p, const wchar_t* caption, const TSettings& s) {
     return static_cast<TPageControl*>(p)->AddPage(caption, s.ImageIndex);
   }
 };
-template <>
-struct TMakeControl<TRadioGroup> {
+template <> struct TMakeControl<TRadioGroup> {
   static TRadioGroup* Make(TControl* p, const wchar_t* caption, const TSettings&) {
     return p->Add<TRadioGroup>(caption);
   }
 };
-template <>
-struct TMakeControl<TComboBox> {
+template <> struct TMakeControl<TComboBox> {
   static TComboBox* Make(TControl* p, const wchar_t*, const TSettings&) { return p->Add<TComboBox>(20); }
 };
 
-template <>
-struct TMakeControl<TCustomMemo> {
+template <> struct TMakeControl<TCustomMemo> {
   static TCustomMemo* Make(TControl* p, const wchar_t*, const TSettings&) { return p->Add<TCustomMemo>(); }
 };
 
-template <class T>
-struct TMemberClass;
-template <class F, class C>
-struct TMemberClass<C* F::*> {
+template <class T> struct TMemberClass;
+template <class F, class C> struct TMemberClass<C * F::*> {
   using Form = F;
   using Control = C;
 };
@@ -137,8 +122,7 @@ TControl* Ctl(typename TMemberClass<decltype(Field)>::Form& form, TControl* pare
 }
 
 // Applies the rows in order; a row's parent is a row above it or the form.
-template <class F, size_t N>
-void BuildLayout(F& form, const TLayoutRow<F> (&rows)[N]) {
+template <class F, size_t N> void BuildLayout(F& form, const TLayoutRow<F> (&rows)[N]) {
   std::vector<std::pair<const wchar_t*, TControl*>> built;
   auto find = [&](const wchar_t* name) -> TControl* {
     if (!name) return &form;

@@ -30,7 +30,7 @@ void TPopupMenu::Popup(int x, int y) {
   if (!owner && Application().MainForm()) owner = Application().MainForm()->Handle();
   // Without the foreground the menu would not close on a click elsewhere.
   SetForegroundWindow(owner);
-  const UINT chosen = UINT(TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
-                                          x, y, 0, owner, nullptr));
+  const UINT chosen = UINT(TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x,
+                                          y, 0, owner, nullptr));
   if (chosen >= 1 && chosen <= Items.size() && Items[chosen - 1].OnClick) Items[chosen - 1].OnClick(this);
 }

@@ -11,21 +11,31 @@ constexpr int Margin = 12, IconSize = 32, Gap = 12, ButtonWidth = 75, ButtonHeig
 
 const wchar_t* CaptionOf(TMsgDlgType type) {
   switch (type) {
-  case mtWarning: return L"警告";
-  case mtError: return L"エラー";
-  case mtInformation: return L"情報";
-  case mtConfirmation: return L"確認";
-  default: return nullptr;
+  case mtWarning:
+    return L"警告";
+  case mtError:
+    return L"エラー";
+  case mtInformation:
+    return L"情報";
+  case mtConfirmation:
+    return L"確認";
+  default:
+    return nullptr;
   }
 }
 
 const wchar_t* IconOf(TMsgDlgType type) {
   switch (type) {
-  case mtWarning: return IDI_WARNING;
-  case mtError: return IDI_ERROR;
-  case mtInformation: return IDI_INFORMATION;
-  case mtConfirmation: return IDI_QUESTION;
-  default: return nullptr;
+  case mtWarning:
+    return IDI_WARNING;
+  case mtError:
+    return IDI_ERROR;
+  case mtInformation:
+    return IDI_INFORMATION;
+  case mtConfirmation:
+    return IDI_QUESTION;
+  default:
+    return nullptr;
   }
 }
 

@@ -236,7 +236,8 @@ void TComboBox::Notify(WORD code) {
 }
 
 TPanel::TPanel(TControl* parent) : TControl(parent) {
-  CreateHandle(RegisterOwnClass(L"TPanel", CS_HREDRAW | CS_VREDRAW, COLOR_BTNFACE, nullptr), WS_VISIBLE, WS_EX_CONTROLPARENT);
+  CreateHandle(RegisterOwnClass(L"TPanel", CS_HREDRAW | CS_VREDRAW, COLOR_BTNFACE, nullptr), WS_VISIBLE,
+               WS_EX_CONTROLPARENT);
 }
 
 RECT TPanel::AlignArea() const {
@@ -310,6 +311,5 @@ LRESULT TImage::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 TCustomMemo::TCustomMemo(TControl* parent, DWORD extraStyle) : TControl(parent) {
-  CreateHandle(L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOHSCROLL | extraStyle,
-               WS_EX_CLIENTEDGE);
+  CreateHandle(L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOHSCROLL | extraStyle, WS_EX_CLIENTEDGE);
 }

@@ -5,11 +5,20 @@
 
 void BeepFor(TMsgDlgType type) {
   switch (type) {
-  case mtWarning: MessageBeep(MB_ICONWARNING); break;
-  case mtError: MessageBeep(MB_ICONERROR); break;
-  case mtInformation: MessageBeep(MB_ICONINFORMATION); break;
-  case mtConfirmation: MessageBeep(MB_ICONQUESTION); break;
-  default: break;
+  case mtWarning:
+    MessageBeep(MB_ICONWARNING);
+    break;
+  case mtError:
+    MessageBeep(MB_ICONERROR);
+    break;
+  case mtInformation:
+    MessageBeep(MB_ICONINFORMATION);
+    break;
+  case mtConfirmation:
+    MessageBeep(MB_ICONQUESTION);
+    break;
+  default:
+    break;
   }
 }
 

@@ -67,8 +67,8 @@ public:
 
   void EnumValues(const std::function<void(const std::wstring&, const TRegData&)>& each) override {
     DWORD maxName = 0, maxData = 0;
-    if (RegQueryInfoKeyW(key_.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxName,
-                         &maxData, nullptr, nullptr) != ERROR_SUCCESS)
+    if (RegQueryInfoKeyW(key_.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxName, &maxData,
+                         nullptr, nullptr) != ERROR_SUCCESS)
       return;
     std::wstring name(maxName + 1, L'\0');
     std::vector<BYTE> bytes(maxData + sizeof(wchar_t));

@@ -4,8 +4,7 @@
 
 #include <utility>
 
-template <class T, class Traits>
-class TScoped {
+template <class T, class Traits> class TScoped {
 public:
   TScoped() = default;
   explicit TScoped(T h) : h_(h) {}
@@ -47,8 +46,7 @@ struct TKeyTraits {
   static HKEY Invalid() { return nullptr; }
   static void Close(HKEY h) { RegCloseKey(h); }
 };
-template <class G>
-struct TGdiTraits {
+template <class G> struct TGdiTraits {
   static G Invalid() { return nullptr; }
   static void Close(G h) { DeleteObject(h); }
 };

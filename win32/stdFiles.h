@@ -17,8 +17,8 @@ enum TWaitMode : std::uint8_t {
 // milliseconds since its creation, its process information (the runner owns the handles)
 // and the stop flag, which the callback sets to end the wait after this cycle. A plain
 // function: what it needs beyond its arguments it reaches through globals.
-using TPollCallback = void (*)(const std::wstring& commandLine, std::uint32_t elapsed,
-                               const PROCESS_INFORMATION& info, bool& stop);
+using TPollCallback = void (*)(const std::wstring& commandLine, std::uint32_t elapsed, const PROCESS_INFORMATION& info,
+                               bool& stop);
 
 // Starts "program" followed by the parameters (when there are any) with the given show
 // command, waits as mode says and returns whether the process was created. The process is

@@ -39,18 +39,30 @@ struct Expected {
 
 // Place and size relative to the parent's client area, at 96 pixels per inch.
 const Expected Geometry[] = {
-    {L"Label3", 4, 301, 64, 12},          {L"TitlePanel", 8, 8, 403, 93},
-    {L"Image1", 2, 2, 399, 89},           {L"PageControl", 0, 107, 423, 184},
-    {L"Boot", 173, 294, 75, 25},          {L"ShowHelp", 337, 294, 75, 25},
-    {L"AppExit", 253, 294, 75, 25},       {L"IDEVersion", 80, 296, 81, 20},
-    {L"Label1", 8, 8, 146, 12},           {L"Delete", 275, 3, 75, 25},
-    {L"ActiveProjects", 0, 32, 415, 125}, {L"Up", 360, 4, 18, 16},
-    {L"Down", 383, 12, 18, 16},           {L"Add", 194, 3, 75, 25},
-    {L"ClearAllHistory", 4, 3, 158, 25},  {L"AddProjectActive", 268, 3, 134, 25},
-    {L"HistoryProjects", 0, 32, 415, 125}, {L"Label2", 4, 111, 92, 12},
-    {L"NoProject", 0, 23, 203, 17},       {L"ShowHeapMemory", 0, 47, 203, 17},
-    {L"HeapVerify", 0, 71, 204, 17},      {L"SplashScreen", 208, 3, 201, 105},
-    {L"BootSound", 104, 108, 309, 19},    {L"OpenBinDir", 291, 131, 116, 25},
+    {L"Label3", 4, 301, 64, 12},
+    {L"TitlePanel", 8, 8, 403, 93},
+    {L"Image1", 2, 2, 399, 89},
+    {L"PageControl", 0, 107, 423, 184},
+    {L"Boot", 173, 294, 75, 25},
+    {L"ShowHelp", 337, 294, 75, 25},
+    {L"AppExit", 253, 294, 75, 25},
+    {L"IDEVersion", 80, 296, 81, 20},
+    {L"Label1", 8, 8, 146, 12},
+    {L"Delete", 275, 3, 75, 25},
+    {L"ActiveProjects", 0, 32, 415, 125},
+    {L"Up", 360, 4, 18, 16},
+    {L"Down", 383, 12, 18, 16},
+    {L"Add", 194, 3, 75, 25},
+    {L"ClearAllHistory", 4, 3, 158, 25},
+    {L"AddProjectActive", 268, 3, 134, 25},
+    {L"HistoryProjects", 0, 32, 415, 125},
+    {L"Label2", 4, 111, 92, 12},
+    {L"NoProject", 0, 23, 203, 17},
+    {L"ShowHeapMemory", 0, 47, 203, 17},
+    {L"HeapVerify", 0, 71, 204, 17},
+    {L"SplashScreen", 208, 3, 201, 105},
+    {L"BootSound", 104, 108, 309, 19},
+    {L"OpenBinDir", 291, 131, 116, 25},
 };
 
 TEST_F(MainWindow, LayoutPlacesEveryControlAtTheScreensDensity) {
@@ -185,8 +197,9 @@ protected:
   bool Keys(const std::wstring& keys, const std::function<bool()>& done) {
     if (!SendKeys(keys)) return false;
     if (PumpUntil(done)) return true;
-    ADD_FAILURE() << "after " << testing::PrintToString(keys) << " the focus is on " << testing::PrintToString(FocusedName())
-                  << ", active window " << (GetActiveWindow() == Quorvane->Handle());
+    ADD_FAILURE() << "after " << testing::PrintToString(keys) << " the focus is on "
+                  << testing::PrintToString(FocusedName()) << ", active window "
+                  << (GetActiveWindow() == Quorvane->Handle());
     return false;
   }
   static std::wstring FocusedName() {

@@ -167,7 +167,8 @@ TEST_F(PathEdit, DirectoryDialogRootCancelAndKeyboard) {
   edit->SetText(sub);
   edit->SetModified(false);
   {
-    TDialogUser user(L"TSelectDirDlg", [](HWND d) { PostMessageW(FindWindowExW(d, nullptr, L"Button", L"キャンセル"), BM_CLICK, 0, 0); });
+    TDialogUser user(L"TSelectDirDlg",
+                     [](HWND d) { PostMessageW(FindWindowExW(d, nullptr, L"Button", L"キャンセル"), BM_CLICK, 0, 0); });
     edit->ReferButton()->Click();
   }
   EXPECT_EQ(edit->Text(), sub);

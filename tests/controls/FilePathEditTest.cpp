@@ -147,7 +147,8 @@ TEST_F(PathEdit, ReferToHandlerThatSaysNoStopsEverything) {
     EXPECT_TRUE(inherit);
     inherit = false;
   };
-  TDialogUser user(L"#32770", [](HWND d) { Press(d, IDCANCEL); }, 1500);
+  TDialogUser user(
+      L"#32770", [](HWND d) { Press(d, IDCANCEL); }, 1500);
   edit->ReferButton()->Click();
   user.Join();
   EXPECT_FALSE(user.seen);
@@ -159,7 +160,7 @@ TEST_F(PathEdit, ReferToHandlerThatSaysNoStopsEverything) {
 
 struct PaintCase {
   const char* name;
-  bool existing;    // the text names the scratch file; otherwise a missing one
+  bool existing; // the text names the scratch file; otherwise a missing one
   bool emptyText;
   TColor fault;
   bool customDraw;

@@ -18,8 +18,7 @@ protected:
   void Load(const std::wstring& version) {
     LoadClosedProjects(reg, version, appPath, [&](const std::wstring& p) { history.push_back(p); });
   }
-  template <class E>
-  std::wstring LoadError(const std::wstring& version) {
+  template <class E> std::wstring LoadError(const std::wstring& version) {
     try {
       Load(version);
     } catch (const E& e) {
@@ -153,6 +152,7 @@ TEST_F(IdeRegistry, ReadsAskForReadAccessOnly) {
   reg.SetString(V7History, L"a", L"0,C:\\a.dpr");
   ListIdeVersions(reg);
   Load(L"7.0");
-  for (auto& [path, access] : reg.Opened) EXPECT_EQ(access, TKeyAccess::kaRead) << std::string(path.begin(), path.end());
+  for (auto& [path, access] : reg.Opened)
+    EXPECT_EQ(access, TKeyAccess::kaRead) << std::string(path.begin(), path.end());
 }
 } // namespace

@@ -15,7 +15,7 @@ public:
   struct Node {
     std::vector<std::pair<std::wstring, std::shared_ptr<Node>>> Keys;
     std::vector<std::pair<std::wstring, TRegData>> Values;
-    bool Unreadable = false; // OpenKey refuses it
+    bool Unreadable = false;   // OpenKey refuses it
     std::wstring FailingValue; // reading this value fails
 
     std::shared_ptr<Node> Find(const std::wstring& name) const {

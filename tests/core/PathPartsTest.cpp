@@ -20,20 +20,18 @@ TEST_P(PathPartsTable, NameFolderAndExtension) {
   EXPECT_EQ(ExtractFileExt(p.path), p.ext) << p.path;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, PathPartsTable,
-    testing::Values(Parts{L"C:\\Work\\Tool\\Tool.dpr", L"Tool.dpr", L"C:\\Work\\Tool", L".dpr"},
-                    Parts{L"C:\\Program Files\\Borland\\Delphi7\\Bin\\delphi32.exe", L"delphi32.exe",
-                          L"C:\\Program Files\\Borland\\Delphi7\\Bin", L".exe"},
-                    Parts{L"C:\\Tool.dpr", L"Tool.dpr", L"C:\\", L".dpr"},
-                    Parts{L"C:Tool.dpr", L"Tool.dpr", L"C:", L".dpr"},
-                    Parts{L"Tool.dpr", L"Tool.dpr", L"", L".dpr"},
-                    Parts{L"", L"", L"", L""},
-                    Parts{L"\\\\server\\share\\a.bpg", L"a.bpg", L"\\\\server\\share", L".bpg"},
-                    Parts{L"C:\\Work\\\\a.dpk", L"a.dpk", L"C:\\Work\\\\", L".dpk"},
-                    Parts{L"\\a.dpr", L"a.dpr", L"", L".dpr"},
-                    Parts{L"C:\\my.dir\\Makefile", L"Makefile", L"C:\\my.dir", L""},
-                    Parts{L"C:\\Work\\A&B.DPR", L"A&B.DPR", L"C:\\Work", L".DPR"}));
+INSTANTIATE_TEST_SUITE_P(Paths, PathPartsTable,
+                         testing::Values(Parts{L"C:\\Work\\Tool\\Tool.dpr", L"Tool.dpr", L"C:\\Work\\Tool", L".dpr"},
+                                         Parts{L"C:\\Program Files\\Borland\\Delphi7\\Bin\\delphi32.exe",
+                                               L"delphi32.exe", L"C:\\Program Files\\Borland\\Delphi7\\Bin", L".exe"},
+                                         Parts{L"C:\\Tool.dpr", L"Tool.dpr", L"C:\\", L".dpr"},
+                                         Parts{L"C:Tool.dpr", L"Tool.dpr", L"C:", L".dpr"},
+                                         Parts{L"Tool.dpr", L"Tool.dpr", L"", L".dpr"}, Parts{L"", L"", L"", L""},
+                                         Parts{L"\\\\server\\share\\a.bpg", L"a.bpg", L"\\\\server\\share", L".bpg"},
+                                         Parts{L"C:\\Work\\\\a.dpk", L"a.dpk", L"C:\\Work\\\\", L".dpk"},
+                                         Parts{L"\\a.dpr", L"a.dpr", L"", L".dpr"},
+                                         Parts{L"C:\\my.dir\\Makefile", L"Makefile", L"C:\\my.dir", L""},
+                                         Parts{L"C:\\Work\\A&B.DPR", L"A&B.DPR", L"C:\\Work", L".DPR"}));
 
 TEST(ExeDir, EndsInExactlyOneDelimiter) {
   EXPECT_EQ(ExeDirOf(L"C:\\Quorvane.exe"), L"C:\\");

@@ -10,8 +10,7 @@ struct Fit {
   bool wrap;
   std::int32_t expected;
   friend void PrintTo(const Fit& f, std::ostream* os) {
-    *os << "FitRange(" << f.value << ", " << f.lower << ", " << f.upper << ", " << (f.wrap ? "true" : "false")
-        << ")";
+    *os << "FitRange(" << f.value << ", " << f.lower << ", " << f.upper << ", " << (f.wrap ? "true" : "false") << ")";
   }
 };
 

@@ -30,8 +30,8 @@ DWORD RunCommand(std::wstring cmd) {
 }
 
 void RegAdd(const std::wstring& key, const std::wstring& name, const std::wstring& data) {
-  ASSERT_EQ(RunCommand(L"reg.exe add \"HKCU\\Software\\Borland\\Delphi\\" + key + L"\" /v \"" + name + L"\" /t REG_SZ /d \"" +
-                data + L"\" /f"),
+  ASSERT_EQ(RunCommand(L"reg.exe add \"HKCU\\Software\\Borland\\Delphi\\" + key + L"\" /v \"" + name +
+                       L"\" /t REG_SZ /d \"" + data + L"\" /f"),
             0u);
 }
 
@@ -118,7 +118,8 @@ protected:
     STARTUPINFOW si{};
     si.cb = sizeof si;
     ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi));
-    for (int i = 0; i < 1000 && !(main && IsWindowVisible(main)); ++i, Sleep(10)) main = FindWindowW(L"TQuorvane", nullptr);
+    for (int i = 0; i < 1000 && !(main && IsWindowVisible(main)); ++i, Sleep(10))
+      main = FindWindowW(L"TQuorvane", nullptr);
     ASSERT_TRUE(main && IsWindowVisible(main));
   }
 };
@@ -142,7 +143,8 @@ TEST_F(Launcher, ShowsTheInstalledVersionsAndTheSelectedOnesHistory) {
   EXPECT_STREQ(selected, L"Delphi7");
   auto lists = Children(main, L"ListBox");
   ASSERT_EQ(lists.size(), 2u);
-  std::vector<std::vector<std::wstring>> contents{Items(lists[0], LB_GETCOUNT, LB_GETTEXT), Items(lists[1], LB_GETCOUNT, LB_GETTEXT)};
+  std::vector<std::vector<std::wstring>> contents{Items(lists[0], LB_GETCOUNT, LB_GETTEXT),
+                                                  Items(lists[1], LB_GETCOUNT, LB_GETTEXT)};
   EXPECT_NE(std::find(contents.begin(), contents.end(), std::vector<std::wstring>{L"通常起動"}), contents.end());
   const std::vector<std::wstring> history{L"C:\\Work\\Sample Project\\Sample.dpr", L"C:\\作業\\表示.dpr"};
   EXPECT_NE(std::find(contents.begin(), contents.end(), history), contents.end());

@@ -60,9 +60,15 @@ std::thread Answer(TAnswer answer, TSeen& seen) {
       PostMessageW(gui.hwndFocus, WM_KEYUP, vk, 0xC0000001);
       break;
     }
-    case TAnswer::ClickYes: PostMessageW(yes, BM_CLICK, 0, 0); break;
-    case TAnswer::ClickNo: PostMessageW(no, BM_CLICK, 0, 0); break;
-    case TAnswer::CloseBox: PostMessageW(dlg, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+    case TAnswer::ClickYes:
+      PostMessageW(yes, BM_CLICK, 0, 0);
+      break;
+    case TAnswer::ClickNo:
+      PostMessageW(no, BM_CLICK, 0, 0);
+      break;
+    case TAnswer::CloseBox:
+      PostMessageW(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
     }
   });
 }
@@ -96,14 +102,16 @@ INSTANTIATE_TEST_SUITE_P(Answers, Question,
                          testing::Values(TCase{false, TAnswer::Enter, true}, TCase{true, TAnswer::Enter, false},
                                          TCase{false, TAnswer::Escape, false}, TCase{true, TAnswer::Escape, false},
                                          TCase{false, TAnswer::ClickYes, true}, TCase{true, TAnswer::ClickYes, true},
-                                         TCase{false, TAnswer::ClickNo, false},
-                                         TCase{false, TAnswer::CloseBox, false},
+                                         TCase{false, TAnswer::ClickNo, false}, TCase{false, TAnswer::CloseBox, false},
                                          TCase{true, TAnswer::CloseBox, false}));
 
 TEST(MessageDialog, CaptionAndIconFollowTheType) {
   Application().Title = L"Quorvane";
-  const std::pair<TMsgDlgType, const wchar_t*> types[] = {
-      {mtWarning, L"警告"}, {mtError, L"エラー"}, {mtInformation, L"情報"}, {mtConfirmation, L"確認"}, {mtCustom, L"Quorvane"}};
+  const std::pair<TMsgDlgType, const wchar_t*> types[] = {{mtWarning, L"警告"},
+                                                          {mtError, L"エラー"},
+                                                          {mtInformation, L"情報"},
+                                                          {mtConfirmation, L"確認"},
+                                                          {mtCustom, L"Quorvane"}};
   for (auto [type, caption] : types) {
     auto dialog = CreateMessageDialog(L"text", type, mbYes | mbNo);
     EXPECT_EQ(dialog->Caption(), caption);

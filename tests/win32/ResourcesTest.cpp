@@ -125,7 +125,7 @@ TEST(Bitmaps, AreUncompressed24BitOfTheirSizeWithWholePaddedRows) {
     const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(data);
     EXPECT_EQ(header->biSize, sizeof(BITMAPINFOHEADER));
     EXPECT_EQ(header->biWidth, c.width);
-    EXPECT_EQ(header->biHeight, c.height);  // bottom-up, as every reader of bitmaps expects
+    EXPECT_EQ(header->biHeight, c.height); // bottom-up, as every reader of bitmaps expects
     EXPECT_EQ(header->biBitCount, 24);
     EXPECT_EQ(header->biCompression, DWORD(BI_RGB));
     const DWORD stride = (c.width * 3 + 3) & ~3u;
@@ -144,16 +144,14 @@ TEST(Bitmaps, AreUncompressed24BitOfTheirSizeWithWholePaddedRows) {
 }
 
 TEST(Bitmaps, ListImagesAreTwoMaskedImagesWhereMagentaNeverShows) {
-  HIMAGELIST list = ImageList_LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_PROJECTIMAGES), 16, 0,
-                                         Magenta, IMAGE_BITMAP, LR_CREATEDIBSECTION);
+  HIMAGELIST list = ImageList_LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_PROJECTIMAGES), 16, 0, Magenta,
+                                         IMAGE_BITMAP, LR_CREATEDIBSECTION);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(ImageList_GetImageCount(list), 2);
   const COLORREF window = RGB(255, 255, 255);
   // Per image: a point of the background around the picture and a point of the picture
   // (image 0: the column's shaft; image 1: the axe's handle).
-  const struct {
-    POINT clear, solid;
-  } images[] = {{{15, 0}, {3, 6}}, {{0, 15}, {8, 14}}};
+  const struct { POINT clear, solid; } images[] = {{{15, 0}, {3, 6}}, {{0, 15}, {8, 14}}};
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     Surface surface(16, 16, window);
@@ -235,8 +233,8 @@ protected:
   static std::set<std::wstring> SupportedSystems() {
     BYTE data[1024];
     SIZE_T size = 0;
-    if (!QueryActCtxW(QUERY_ACTCTX_FLAG_NO_ADDREF, nullptr, nullptr, CompatibilityInformationInActivationContext,
-                      data, sizeof(data), &size))
+    if (!QueryActCtxW(QUERY_ACTCTX_FLAG_NO_ADDREF, nullptr, nullptr, CompatibilityInformationInActivationContext, data,
+                      sizeof(data), &size))
       return {};
     const DWORD count = *reinterpret_cast<const DWORD*>(data);
     size_t first = 4, stride = 20;
@@ -274,11 +272,11 @@ TEST_F(Manifest, AsksForSystemDpiAwarenessAsInvokerOnWindows7To10) {
   EXPECT_EQ(level.RunLevel, ACTCTX_RUN_LEVEL_AS_INVOKER);
 
   const std::set<std::wstring> expected{
-      L"{35138B9A-5D96-4FBD-8E2D-A2440225F93A}",  // Windows 7
-      L"{4A2F28E3-53B9-4441-BA9C-D69D4A4A6E38}",  // Windows 8
-      L"{1F676C76-80E1-4239-95BB-83D0F6D0DA78}",  // Windows 8.1
-      L"{8E0F7A12-BFB3-4FE8-B9A5-48FD50A15A9A}",  // Windows 10
+      L"{35138B9A-5D96-4FBD-8E2D-A2440225F93A}", // Windows 7
+      L"{4A2F28E3-53B9-4441-BA9C-D69D4A4A6E38}", // Windows 8
+      L"{1F676C76-80E1-4239-95BB-83D0F6D0DA78}", // Windows 8.1
+      L"{8E0F7A12-BFB3-4FE8-B9A5-48FD50A15A9A}", // Windows 10
   };
   EXPECT_EQ(SupportedSystems(), expected);
 }
-}  // namespace
+} // namespace

@@ -65,7 +65,8 @@ protected:
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"QvRunnerTestSink";
     RegisterClassW(&wc);
-    window.reset(CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr));
+    window.reset(
+        CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr));
     ASSERT_TRUE(window);
     Window = window.get();
     Calls = {};
@@ -88,12 +89,11 @@ TEST_P(CommandLine, ReachesTheProgramExactly) {
   EXPECT_EQ(lines[0], Quoted() + GetParam().afterQuotedPath);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parameters, CommandLine,
-                         testing::Values(TLine{L"", L""}, TLine{L"-np", L" -np"},
-                                         TLine{L"-hm -hv -ns ", L" -hm -hv -ns "},
-                                         TLine{L"-ns \"C:\\作業 中\\My Project.dpr\"",
-                                               L" -ns \"C:\\作業 中\\My Project.dpr\""},
-                                         TLine{L"  two  spaces  ", L"   two  spaces  "}));
+INSTANTIATE_TEST_SUITE_P(
+    Parameters, CommandLine,
+    testing::Values(TLine{L"", L""}, TLine{L"-np", L" -np"}, TLine{L"-hm -hv -ns ", L" -hm -hv -ns "},
+                    TLine{L"-ns \"C:\\作業 中\\My Project.dpr\"", L" -ns \"C:\\作業 中\\My Project.dpr\""},
+                    TLine{L"  two  spaces  ", L"   two  spaces  "}));
 
 TEST_F(Runner, PollEndsInTheCycleTheProgramEnds) {
   SetLifetime(300);
