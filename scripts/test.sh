@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the native, win64 and win32 configurations with warnings
 # as errors, and runs every test: native, and Windows ones under Wine on a private Xvfb; then
-# fuzzes the settings file for a minute.
+# fuzzes the settings file for a minute. The last line sums up the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -9,9 +9,27 @@ build=${QV_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_WERROR=ON
 cmake --build "$build"
 status=0
-ctest --test-dir "$build" --output-on-failure -j2 || status=$?
+ctest --test-dir "$build" --output-on-failure -j2 2>&1 | tee "$build/ctest.log" || true
+summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$build/ctest.log" | tail -n 1 || true)
+if [ -z "$summary" ]; then
+  echo "test: ctest gave no summary" >&2
+  status=1
+  total=0 failed=1
+else
+  failed=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$summary")
+  total=$(sed -E 's/.* tests failed out of ([0-9]+).*/\1/' <<<"$summary")
+  [ "$failed" = 0 ] || status=1
+fi
 # A minute of fuzzing the settings file: a crash or a value read back wrong fails the run.
-bash scripts/fuzz.sh 60 "$build" || status=$?
+# Its running log goes to a file; what it found, if anything, is shown.
+if bash scripts/fuzz.sh 60 "$build" >"$build/fuzz.log" 2>&1; then
+  echo "fuzz: $(grep -E '^stat::number_of_executed_units' "$build/fuzz.log" | awk '{print $2}') executions, no failure"
+else
+  tail -n 40 "$build/fuzz.log"
+  echo "fuzz: failed (log in $build/fuzz.log)"
+  status=1
+fi
 # Leave no Wine server behind for the test prefix.
 WINEPREFIX="$PWD/$build/win64/wineprefix" wineserver -k 2>/dev/null || true
+echo "ctest: $((total - failed)) passed, $failed failed"
 exit $status
