@@ -11,12 +11,15 @@
 namespace {
 using ShellRunTest = RunnerFixture;
 
-HWND WaitForWindow(const wchar_t* cls, const std::wstring& caption) {
+// The window once it is shown; it may exist a moment before that.
+HWND WaitForVisibleWindow(const wchar_t* cls, const std::wstring& caption) {
+  HWND wnd = nullptr;
   for (int i = 0; i < 300; ++i) {
-    if (HWND wnd = FindWindowW(cls, caption.c_str())) return wnd;
+    wnd = FindWindowW(cls, caption.c_str());
+    if (wnd && IsWindowVisible(wnd)) break;
     Sleep(50);
   }
-  return nullptr;
+  return wnd;
 }
 
 TEST_F(ShellRunTest, WaitRunsTheProgramToItsEnd) {
@@ -48,7 +51,7 @@ TEST_F(ShellRunTest, OpenShowsAFolder) {
   EXPECT_GT(ShellRun(folder, SW_SHOW, false), 32);
 
   // Wine's shell opens folders in a window of its explorer, captioned with the folder's name.
-  HWND wnd = WaitForWindow(L"ExplorerWClass", name);
+  HWND wnd = WaitForVisibleWindow(L"ExplorerWClass", name);
   ASSERT_NE(wnd, nullptr) << "no window for the folder";
   EXPECT_TRUE(IsWindowVisible(wnd));
   DWORD pid = 0;
