@@ -118,18 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   std::vector<std::wstring> saved;
   {
     TMemIniFileEx ini(place.exe, files);
-    ini.CurrentSection = L"DelphiOption";
-    ini.WriteFlag(L"NP", s.NoProject);
-    ini.WriteFlag(L"HM", s.ShowHeapMemory);
-    ini.WriteFlag(L"HV", s.HeapVerify);
-    ini.WriteNumber(L"Splash", s.Splash);
-    ini.CurrentSection = L"BootOption";
-    ini.WriteNumber(L"ActiveItemIndex", s.ActiveItemIndex);
-    ini.WriteText(L"LastUseIDE", s.LastUseIDE);
-    ini.CurrentSection = L"Path";
-    ini.WriteText(L"BootSnd", s.BootSnd);
-    ini.WriteLines(L"Actives", s.Actives, encodeEmpty);
-    ini.UpdateFile();
+    WriteLikeFormDestroy(ini, s, encodeEmpty);
     saved = Content(ini);
   }
 

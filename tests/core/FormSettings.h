@@ -37,8 +37,20 @@ inline TFormSettings LoadLikeFormCreate(const std::wstring& exePath, TTextFileSy
   return s;
 }
 
-// The destroy handler's steps after it has loaded the file.
-inline void WriteLikeFormDestroy(TMemIniFileEx& ini, const TFormSettings& s) {
+// The state of the example file a first close writes.
+inline TFormSettings ExampleSettings() {
+  TFormSettings s;
+  s.ShowHeapMemory = true;
+  s.ActiveItemIndex = 1;
+  s.LastUseIDE = L"Delphi 7";
+  s.BootSnd = L"C:\\Sounds\\start.wav";
+  s.Actives = {L"通常起動", L"C:\\Work\\Sample\\Sample.dpr"};
+  return s;
+}
+
+// The destroy handler's steps after it has loaded the file (the handler itself never encodes
+// empty lines; the fuzzer tries both).
+inline void WriteLikeFormDestroy(TMemIniFileEx& ini, const TFormSettings& s, bool encodeEmpty = false) {
   ini.CurrentSection = L"DelphiOption";
   ini.WriteFlag(L"NP", s.NoProject);
   ini.WriteFlag(L"HM", s.ShowHeapMemory);
@@ -49,7 +61,7 @@ inline void WriteLikeFormDestroy(TMemIniFileEx& ini, const TFormSettings& s) {
   ini.WriteText(L"LastUseIDE", s.LastUseIDE);
   ini.CurrentSection = L"Path";
   ini.WriteText(L"BootSnd", s.BootSnd);
-  ini.WriteLines(L"Actives", s.Actives, false);
+  ini.WriteLines(L"Actives", s.Actives, encodeEmpty);
   ini.UpdateFile();
 }
 

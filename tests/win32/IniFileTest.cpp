@@ -88,16 +88,6 @@ protected:
   }
 };
 
-TFormSettings ExampleSettings() {
-  TFormSettings s;
-  s.ShowHeapMemory = true;
-  s.ActiveItemIndex = 1;
-  s.LastUseIDE = L"Delphi 7";
-  s.BootSnd = L"C:\\Sounds\\start.wav";
-  s.Actives = {L"通常起動", L"C:\\Work\\Sample\\Sample.dpr"};
-  return s;
-}
-
 TEST_F(SettingsFileOnWine, FirstCloseWritesTheExampleFileByteForByte) {
   Save(ExampleSettings());
   EXPECT_EQ(Disk(), "[DelphiOption]\r\nNP=0\r\nHM=1\r\nHV=0\r\nSplash=0\r\n\r\n"
