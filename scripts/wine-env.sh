@@ -28,12 +28,21 @@ qv_boot_prefix() {
                "MS Gothic=IPAGothic" "MS UI Gothic=IPAPGothic"; do
         wine reg add "$r" /v "${f%%=*}" /d "${f#*=}" /f >/dev/null 2>&1 9>&- || true
       done
-      # No window manager runs on Xvfb: with managed windows Wine waits two seconds for
-      # one at every destruction of a top-level window.
-      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 9>&- || true
       wineserver -w 9>&-
       touch "$WINEPREFIX/.qv-setup"
     fi
+  ) 9>"$WINEPREFIX.lock"
+}
+
+# qv_unmanaged_windows: for test prefixes on Xvfb, where no window manager runs: with
+# managed windows Wine waits two seconds for one at every destruction of a top-level window.
+qv_unmanaged_windows() {
+  [ -f "$WINEPREFIX/.qv-unmanaged" ] && return 0
+  (
+    flock 9
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 9>&- || true
+    wineserver -w 9>&-
+    touch "$WINEPREFIX/.qv-unmanaged"
   ) 9>"$WINEPREFIX.lock"
 }
 
