@@ -37,6 +37,18 @@ inline TFormSettings LoadLikeFormCreate(const std::wstring& exePath, TTextFileSy
   return s;
 }
 
+// "通常起動" in code page 932, as it stands in the file.
+inline const std::string NormalBootCp932 = "\x92\xCA\x8F\xED\x8B\x4E\x93\xAE";
+
+// The example file a first close writes for ExampleSettings(), byte for byte.
+inline std::string ExampleFileBytes() {
+  return "[DelphiOption]\r\nNP=0\r\nHM=1\r\nHV=0\r\nSplash=0\r\n\r\n"
+         "[BootOption]\r\nActiveItemIndex=1\r\nLastUseIDE=Delphi 7\r\n\r\n"
+         "[Path]\r\nBootSnd=C:\\Sounds\\start.wav\r\n\r\n"
+         "[Actives]\r\n" +
+         NormalBootCp932 + "\r\nC:\\Work\\Sample\\Sample.dpr\r\n\r\n";
+}
+
 // The state of the example file a first close writes.
 inline TFormSettings ExampleSettings() {
   TFormSettings s;

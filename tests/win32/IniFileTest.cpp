@@ -11,7 +11,6 @@
 
 namespace {
 // "通常起動" in code page 932.
-const std::string NormalBootCp932 = "\x92\xCA\x8F\xED\x8B\x4E\x93\xAE";
 
 std::wstring SystemText(DWORD error) {
   wchar_t* buffer = nullptr;
@@ -90,11 +89,7 @@ protected:
 
 TEST_F(SettingsFileOnWine, FirstCloseWritesTheExampleFileByteForByte) {
   Save(ExampleSettings());
-  EXPECT_EQ(Disk(), "[DelphiOption]\r\nNP=0\r\nHM=1\r\nHV=0\r\nSplash=0\r\n\r\n"
-                    "[BootOption]\r\nActiveItemIndex=1\r\nLastUseIDE=Delphi 7\r\n\r\n"
-                    "[Path]\r\nBootSnd=C:\\Sounds\\start.wav\r\n\r\n"
-                    "[Actives]\r\n" +
-                        NormalBootCp932 + "\r\nC:\\Work\\Sample\\Sample.dpr\r\n\r\n");
+  EXPECT_EQ(Disk(), ExampleFileBytes());
   EXPECT_EQ(Load(), ExampleSettings());
   EXPECT_EQ(Entries(), std::vector<std::wstring>{L"Quorvane.ini"});
 }
