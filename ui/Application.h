@@ -36,7 +36,6 @@ public:
   void ProcessMessages();
   // Asks the message loop to end.
   void Terminate();
-  bool Terminated() const { return terminated_; }
 
   // The default error box: the message, captioned with the title.
   void ShowException(const std::wstring& message);

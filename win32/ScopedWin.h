@@ -66,7 +66,6 @@ using TScopedBitmap = TScoped<HBITMAP, TGdiTraits<HBITMAP>>;
 using TScopedFont = TScoped<HFONT, TGdiTraits<HFONT>>;
 using TScopedBrush = TScoped<HBRUSH, TGdiTraits<HBRUSH>>;
 using TScopedPen = TScoped<HPEN, TGdiTraits<HPEN>>;
-using TScopedRegion = TScoped<HRGN, TGdiTraits<HRGN>>;
 using TScopedWindow = TScoped<HWND, TWindowTraits>;
 using TScopedIcon = TScoped<HICON, TIconTraits>;
 
