@@ -75,8 +75,6 @@ void TQuorvane::AppExitClick(TObject*) { Close(); }
 
 void TQuorvane::ShowHelpClick(TObject*) { Application().HelpCommand(HELP_CONTENTS, 0); }
 
-void TQuorvane::BootClick(TObject*) {}
-
 void TQuorvane::ProjectsViewDrawItem(TListBox* control, int index, const RECT& rect, UINT state) {
   TCanvas& canvas = control->Canvas;
   const std::wstring t = control->Item(index);

@@ -1,0 +1,4 @@
+// Starting the IDE from the main window's state.
+#include "Main.h"
+
+void TQuorvane::BootClick(TObject*) {}
