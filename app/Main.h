@@ -11,6 +11,7 @@
 #include "StdCtrls.h"
 
 class TRegistryHive;
+class TTextFileSystem;
 
 class TQuorvane : public TForm {
 public:
@@ -64,12 +65,17 @@ public:
 
   // The registry the window reads the IDE's keys from.
   TRegistryHive& Registry();
+  // The disk the settings file is read from and written to.
+  TTextFileSystem& Files();
 
 protected:
   void BuildControls() override;
 
 private:
   std::unique_ptr<TRegistryHive> registry_;
+  std::unique_ptr<TTextFileSystem> files_;
+  // Whether the creation got as far as reading the settings file.
+  bool settingsLoaded_ = false;
 };
 
 extern TQuorvane* Quorvane;
