@@ -20,6 +20,13 @@ void ForEachThreadWindow(const std::function<void(HWND)>& visit) {
       },
       LPARAM(&visit));
 }
+
+// GetAncestor's root owner stops at an owned window without WS_POPUP, such as the main form.
+bool OwnedBy(HWND w, HWND owner) {
+  for (HWND o = GetWindow(w, GW_OWNER); o; o = GetWindow(o, GW_OWNER))
+    if (o == owner) return true;
+  return false;
+}
 } // namespace
 
 TApplication& Application() {
@@ -125,9 +132,7 @@ void TApplication::Terminate() {
 HWND TApplication::ActiveCandidate() const {
   HWND found = nullptr;
   ForEachThreadWindow([&](HWND w) {
-    if (!found && w != window_.get() && GetAncestor(w, GA_ROOTOWNER) == window_.get() && IsWindowVisible(w) &&
-        IsWindowEnabled(w))
-      found = w;
+    if (!found && OwnedBy(w, window_.get()) && IsWindowVisible(w) && IsWindowEnabled(w)) found = w;
   });
   return found;
 }
@@ -136,7 +141,7 @@ void TApplication::Minimize() {
   if (!window_) return;
   // Windows hides the windows an owner owns while it is minimised; Wine leaves them shown.
   ForEachThreadWindow([&](HWND w) {
-    if (w != window_.get() && GetAncestor(w, GA_ROOTOWNER) == window_.get() && IsWindowVisible(w)) {
+    if (OwnedBy(w, window_.get()) && IsWindowVisible(w)) {
       ShowWindow(w, SW_HIDE);
       hiddenByMinimize_.push_back(w);
     }
