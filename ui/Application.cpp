@@ -10,6 +10,8 @@
 #include "MessagePump.h"
 
 namespace {
+const UINT CM_PASSACTIVATION = WM_APP + 0x101;
+
 // Calls visit for every top-level window of the calling thread, the topmost first.
 void ForEachThreadWindow(const std::function<void(HWND)>& visit) {
   EnumThreadWindows(
@@ -160,13 +162,14 @@ LRESULT CALLBACK TApplication::WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM 
   TApplication& app = Application();
   switch (msg) {
   case WM_ACTIVATE:
-    // The taskbar activates the window that has the entry; the user means the form.
-    if (LOWORD(wp) != WA_INACTIVE)
-      if (HWND w = app.ActiveCandidate()) {
-        SetActiveWindow(w);
-        return 0;
-      }
+    // The taskbar activates the window that has the entry; the user means the form. Passed on
+    // once this activation is over: Wine undoes one made inside it for another program.
+    if (LOWORD(wp) != WA_INACTIVE) PostMessageW(wnd, CM_PASSACTIVATION, 0, 0);
     break;
+  case CM_PASSACTIVATION:
+    if (GetActiveWindow() == wnd)
+      if (HWND w = app.ActiveCandidate()) SetActiveWindow(w);
+    return 0;
   case WM_SYSCOMMAND:
     if ((wp & 0xFFF0) == SC_MINIMIZE) {
       app.Minimize();

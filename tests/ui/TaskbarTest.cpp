@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cwchar>
 #include <thread>
 #include <vector>
 
@@ -31,12 +32,40 @@ std::vector<HWND> TaskbarEntries() {
 }
 
 // What a taskbar does with a click on a button: restores a minimised window, else brings
-// the window to the front.
-void ClickTaskbarEntry(HWND w) {
+// the window to the front. The taskbar is another program: this test program, started again
+// with the window in QV_TASKBAR_CLICK, plays it and ends before the tests run.
+void ClickAsTheTaskbar(HWND w) {
   if (IsIconic(w))
     SendMessageW(w, WM_SYSCOMMAND, SC_RESTORE, 0);
   else
     SetForegroundWindow(w);
+}
+
+const bool PlaysTheTaskbar = [] {
+  wchar_t target[32] = {};
+  if (!GetEnvironmentVariableW(L"QV_TASKBAR_CLICK", target, 32)) return false;
+  ClickAsTheTaskbar(HWND(ULONG_PTR(wcstoull(target, nullptr, 16))));
+  ExitProcess(0);
+}();
+
+// Clicks the window's taskbar button from another program, handling our messages meanwhile.
+bool ClickTaskbarEntry(HWND w) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  wchar_t target[32];
+  swprintf(target, 32, L"%llx", static_cast<unsigned long long>(ULONG_PTR(w)));
+  SetEnvironmentVariableW(L"QV_TASKBAR_CLICK", target);
+  std::wstring cmd = L"\"" + std::wstring(self) + L"\"";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  const bool started = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+  SetEnvironmentVariableW(L"QV_TASKBAR_CLICK", nullptr);
+  if (!started) return false;
+  const bool ended = PumpUntil([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, 20000);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return ended;
 }
 
 std::wstring Text(HWND w) {
@@ -102,21 +131,19 @@ TEST_F(Taskbar, TheOneEntryHasTheTitleAndOwnsTheMainFormWhichKeepsItsCaption) {
   EXPECT_TRUE(TaskbarEntries().empty());
 }
 
-// The activation is read right after each click: on the test display no window manager
-// keeps the X focus, and it drifts away from a window that was hidden once.
 TEST_F(Taskbar, ItsClicksActivateTheMainFormAndMinimisingLeavesOnlyTheEntry) {
   ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == main->Handle(); }));
   // A click while another program is in front activates the main form, not the entry's window.
   SetForegroundWindow(GetDesktopWindow());
   ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() != main->Handle(); }));
-  ClickTaskbarEntry(app);
-  EXPECT_EQ(GetForegroundWindow(), main->Handle());
+  ASSERT_TRUE(ClickTaskbarEntry(app));
+  EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == main->Handle(); }));
   // The minimise box of the main form.
   SendMessageW(main->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
   EXPECT_FALSE(IsWindowVisible(main->Handle()));
   EXPECT_TRUE(IsIconic(app));
   EXPECT_EQ(TaskbarEntries(), std::vector<HWND>{app});
-  ClickTaskbarEntry(app);
+  ASSERT_TRUE(ClickTaskbarEntry(app));
   EXPECT_FALSE(IsIconic(app));
   EXPECT_TRUE(IsWindowVisible(main->Handle()));
   EXPECT_EQ(GetActiveWindow(), main->Handle());
