@@ -110,6 +110,7 @@ void TForm::Show() {
     if (AutoSize) AdjustToChildren();
     if (Position != TPosition::poDesigned) Center(Position == TPosition::poDesktopCenter);
   }
+  // The taskbar entry comes with the main form.
   if (Application().MainForm() == this && Application().Handle()) ShowWindow(Application().Handle(), SW_SHOWNOACTIVATE);
   ShowWindow(Handle(), SW_SHOW);
   if (ActiveControl && ActiveControl->CanFocus())
@@ -199,11 +200,10 @@ bool TForm::DialogKey(TControl* focused, UINT vk) {
     return true;
   case VK_RETURN:
   case VK_ESCAPE: {
-    TControl* button = nullptr;
-    if (vk == VK_RETURN && focused && focused->IsPushButton())
-      button = focused;
-    else
-      button = vk == VK_RETURN ? DefaultButton() : CancelButton();
+    // Enter presses the focused push button, else the default one; Esc the cancel button.
+    TControl* button = vk == VK_ESCAPE                      ? CancelButton()
+                       : focused && focused->IsPushButton() ? focused
+                                                            : DefaultButton();
     if (!button || !button->CanFocus()) return false;
     button->Press();
     return true;
