@@ -16,7 +16,7 @@ const UINT CM_PASSACTIVATION = WM_APP + 0x101;
 void ForEachThreadWindow(const std::function<void(HWND)>& visit) {
   EnumThreadWindows(
       GetCurrentThreadId(),
-      [](HWND w, LPARAM p) -> BOOL {
+      [](HWND w, LPARAM p) CALLBACK -> BOOL {
         (*reinterpret_cast<const std::function<void(HWND)>*>(p))(w);
         return TRUE;
       },

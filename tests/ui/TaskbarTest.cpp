@@ -21,7 +21,7 @@ std::vector<HWND> TaskbarEntries() {
   std::vector<HWND> entries;
   EnumThreadWindows(
       GetCurrentThreadId(),
-      [](HWND w, LPARAM p) -> BOOL {
+      [](HWND w, LPARAM p) CALLBACK -> BOOL {
         const LONG ex = GetWindowLongW(w, GWL_EXSTYLE);
         if (IsWindowVisible(w) && !(ex & WS_EX_TOOLWINDOW) && (!GetWindow(w, GW_OWNER) || (ex & WS_EX_APPWINDOW)))
           reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
