@@ -95,9 +95,9 @@ TEST_P(KeyStroke, ReachesAFailingHandlerWhoseErrorIsShownAndTheWindowCarriesOn) 
   FailFirst(target, presses, L"キーで押したボタンのエラー");
   f.form.Show();
   ASSERT_TRUE(FocusWindow(f.form.Caption(), f.form.Handle()));
+  ASSERT_TRUE(SendKeys(GetParam().keys));
   std::wstring seen;
   std::thread user([&] { seen = CloseErrorBox(Title); });
-  ASSERT_TRUE(SendKeys(GetParam().keys));
   EXPECT_TRUE(PumpUntil([&] { return presses == 1; }, 15000));
   user.join();
   EXPECT_EQ(seen, L"キーで押したボタンのエラー");
@@ -186,6 +186,11 @@ TEST(ErrorsInHandlers, DuringARunnerWaitAreShownAndTheWaitGoesOn) {
   f.form.Show();
   ASSERT_TRUE(FocusWindow(f.form.Caption(), f.form.Handle()));
   Wait.presses = &presses;
+  wchar_t self[MAX_PATH];
+  const std::wstring exe(self, GetModuleFileNameW(nullptr, self, MAX_PATH));
+  const std::wstring sleeper = exe.substr(0, exe.find_last_of(L'\\') + 1) + L"..\\win32\\Sleeper.exe";
+  SetEnvironmentVariableW(L"QV_SLEEPER_LIFETIME", L"60000");
+  ASSERT_TRUE(SendKeys(L"Return")); // arrives while the runner waits
   std::wstring seen;
   std::atomic<bool> typedAgain{false};
   std::thread user([&] {
@@ -193,11 +198,6 @@ TEST(ErrorsInHandlers, DuringARunnerWaitAreShownAndTheWaitGoesOn) {
     Wait.boxClosed = true;
     typedAgain = FocusWindow(f.form.Caption(), f.form.Handle()) && SendKeys(L"Return");
   });
-  wchar_t self[MAX_PATH];
-  const std::wstring exe(self, GetModuleFileNameW(nullptr, self, MAX_PATH));
-  const std::wstring sleeper = exe.substr(0, exe.find_last_of(L'\\') + 1) + L"..\\win32\\Sleeper.exe";
-  SetEnvironmentVariableW(L"QV_SLEEPER_LIFETIME", L"60000");
-  ASSERT_TRUE(SendKeys(L"Return")); // arrives while the runner waits
   Wait.waiting = true;
   const bool started = SpawnAndWait(sleeper, L"", SW_SHOWNORMAL, wmPoll, Poll);
   Wait.waiting = false;
