@@ -54,6 +54,7 @@ public:
   }
   bool IsButton() const override { return true; }
   bool DialogChar(wchar_t) override { return false; }
+  bool ArrowKey(int step) override { return static_cast<TRadioGroup*>(Parent())->MoveSelection(this, step); }
 
 protected:
   void Notify(WORD code) override {

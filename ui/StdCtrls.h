@@ -24,8 +24,13 @@ public:
   void Click();
   bool IsButton() const override { return true; }
   bool DialogChar(wchar_t ch) override;
-  // Draws the thick default frame, or takes it away.
-  void ShowAsDefault(bool on) { SendMessageW(Handle(), BM_SETSTYLE, on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE); }
+  bool IsPushButton() const override { return true; }
+  bool IsDefault() const override { return Default; }
+  bool IsCancel() const override { return Cancel; }
+  void ShowAsDefault(bool on) override {
+    SendMessageW(Handle(), BM_SETSTYLE, on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  }
+  void Press() override { Click(); }
 
 protected:
   void Notify(WORD code) override;
