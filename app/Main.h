@@ -9,6 +9,8 @@
 #include "Forms.h"
 #include "Graphics.h"
 #include "StdCtrls.h"
+#include "stdFiles.h"
+#include "stdMedia.h"
 
 class TRegistryHive;
 
@@ -64,12 +66,15 @@ public:
 
   // The registry the window reads the IDE's keys from.
   TRegistryHive& Registry();
+  // Plays the boot sound: PlayWave, unless a test listens in its place.
+  bool (*PlayBootSound)(const std::wstring& fileName, bool wait) = PlayWave;
 
 protected:
   void BuildControls() override;
 
 private:
   std::unique_ptr<TRegistryHive> registry_;
+  bool booting_ = false; // a launch waits for the IDE
 };
 
 extern TQuorvane* Quorvane;
@@ -80,3 +85,7 @@ extern std::wstring IdeAppPath;
 void LoadClosedProjects(const std::wstring& version);
 // Deletes the version's recently closed projects from the registry.
 void EraseClosedProjects(const std::wstring& version);
+// The runner's poll callback while the IDE starts: the boot sound once the IDE has run for
+// more than 200 ms, and the stop as soon as the IDE's main window is visible.
+void WatchIdeStartup(const std::wstring& commandLine, std::uint32_t elapsed, const PROCESS_INFORMATION& info,
+                     bool& stop);

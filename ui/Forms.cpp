@@ -112,7 +112,13 @@ void TForm::AdjustToChildren() {
 void TForm::Show() {
   if (!shownOnce_) {
     shownOnce_ = true;
-    if (OnShow) OnShow(this);
+    if (OnShow) {
+      try {
+        OnShow(this);
+      } catch (const Exception& e) {
+        Application().ShowException(e.Message());
+      }
+    }
     if (AutoSize) AdjustToChildren();
     if (Position != TPosition::poDesigned) Center(Position == TPosition::poDesktopCenter);
   }
