@@ -1,0 +1,159 @@
+// The launch, end to end: the state chosen with real keys, Boot pressed with Enter or the
+// mouse, the command line the stand-in IDE records, the splash window, the launcher's end and
+// the settings file it leaves.
+#include <algorithm>
+
+#include "FormSettings.h"
+#include "LauncherFixture.h"
+#include "TextFileSystem.h"
+
+namespace {
+using namespace e2e;
+
+const std::wstring SampleProject = L"C:\\Work\\Sample Project\\Sample.dpr";
+const std::wstring MyProject = L"C:\\Work\\My Project\\App.dpr";
+
+class Launch : public Launcher {
+protected:
+  void SetUp() override {
+    Launcher::SetUp();
+    RegAdd(L"Delphi7", L"App", ide);
+    RegAdd(L"Delphi7\\Closed Projects", L"File_0", L"0,'" + SampleProject + L"',2");
+    RegAdd(L"Delphi6", L"App", ide);
+  }
+
+  // The state a close saved, as the next start reads it.
+  TFormSettings Saved() {
+    TWin32TextFileSystem files;
+    return LoadLikeFormCreate(exe, files);
+  }
+
+  // The user's list holds one project, selected.
+  void SaveProjectSelected() {
+    TWin32TextFileSystem files;
+    TFormSettings s;
+    s.Actives = {L"通常起動", MyProject};
+    s.ActiveItemIndex = 1;
+    s.LastUseIDE = L"Delphi7";
+    SaveLikeFormDestroy(exe, files, s);
+  }
+
+  // The visible splash window of the launcher's, if it shows one.
+  HWND Splash() const {
+    for (HWND w : TopLevel(L"TShowSplash", true))
+      if (ProcessOf(w) == pi.dwProcessId) return w;
+    return nullptr;
+  }
+
+  // The stand-in IDE's window, shown or not.
+  static HWND IdeWindow() {
+    for (HWND w : TopLevel(L"TAppBuilder", false))
+      if (ProcessOf(w) != GetCurrentProcessId()) return w;
+    return nullptr;
+  }
+
+  // The centre of the desktop for a window of this size, never left of or above its corner.
+  static RECT Centred(int width, int height) {
+    RECT desktop;
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    const int left = std::max(0, int(desktop.right - width) / 2), top = std::max(0, int(desktop.bottom - height) / 2);
+    return {left, top, left + width, top + height};
+  }
+};
+
+// One row of how the parameter string ends, with the state that leads to it.
+struct TRow {
+  const char* name;
+  const wchar_t* version; // the command line's version
+  bool projectSelected;   // the user's list holds a project, selected
+  const wchar_t* keys;    // pressed before Enter
+  std::wstring afterIde;  // what the IDE's command line holds after its quoted path
+  friend void PrintTo(const TRow& r, std::ostream* os) { *os << r.name; }
+};
+
+class Parameters : public Launch, public testing::WithParamInterface<TRow> {};
+
+TEST_P(Parameters, ReachTheIde) {
+  const TRow& row = GetParam();
+  if (row.projectSelected) {
+    SaveProjectSelected();
+  }
+  Start(row.version);
+  Keys(std::wstring(row.keys) + L" Return");
+  ASSERT_TRUE(Ended()) << "the launcher is still open";
+  EXPECT_EQ(IdeCommandLines(), std::vector<std::wstring>{QuotedIde() + row.afterIde});
+}
+
+// Splash choice 4 (Up from 0) gives "-ns" without a window.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Parameters,
+    testing::Values(TRow{"HistoryPageEverySwitch", L"Delphi7", false, L"alt+o alt+m alt+v alt+s Up alt+h",
+                         L" -hm -hv -ns \"" + SampleProject + L"\""},
+                    TRow{"HistoryPageEmpty", L"Delphi6", false, L"alt+h", L" \"\""},
+                    TRow{"UserProject", L"Delphi7", true, L"alt+o alt+v alt+b", L" -hv \"" + MyProject + L"\""},
+                    TRow{"UserProjectFromTheOptionsPageWithoutNp", L"Delphi7", true, L"alt+o alt+n",
+                         L" \"" + MyProject + L"\""},
+                    TRow{"NormalBootNoProject", L"Delphi7", false, L"alt+o alt+n", L" -np"},
+                    TRow{"NormalBootSwitchEndsInASpace", L"Delphi7", false, L"alt+o alt+m", L" -hm "},
+                    TRow{"NormalBootNothing", L"Delphi7", false, L"", L""}),
+    [](const testing::TestParamInfo<TRow>& info) { return std::string(info.param.name); });
+
+// A splash choice, the picture file beside the launcher, and the window expected.
+struct TSplashRow {
+  const char* name;
+  const wchar_t* keys;
+  int fileWidth, fileHeight; // Splash.bmp, none when 0
+  int width, height;         // the window, none when 0
+  friend void PrintTo(const TSplashRow& r, std::ostream* os) { *os << r.name; }
+};
+
+class SplashWindow : public Launch, public testing::WithParamInterface<TSplashRow> {};
+
+TEST_P(SplashWindow, StandsFromBeforeTheIdeStartsUntilItsWindowShows) {
+  const TSplashRow& row = GetParam();
+  if (row.fileWidth) {
+    ASSERT_TRUE(WriteBitmapFile(dir + L"Splash.bmp", row.fileWidth, row.fileHeight));
+  }
+  SetIdeTiming(2500, 20000);
+  Start(L"Delphi7");
+  Keys(std::wstring(row.keys) + L" Return");
+  ASSERT_TRUE(WaitFor([&] { return !IdeCommandLines().empty(); }));
+  const HWND splash = Splash();
+  if (row.width) {
+    ASSERT_NE(splash, nullptr) << "no splash when the IDE started";
+    RECT r;
+    GetWindowRect(splash, &r);
+    const RECT want = Centred(row.width, row.height);
+    EXPECT_EQ(r.left, want.left);
+    EXPECT_EQ(r.top, want.top);
+    EXPECT_EQ(r.right, want.right);
+    EXPECT_EQ(r.bottom, want.bottom);
+    EXPECT_EQ(GetWindow(splash, GW_OWNER), main) << "owned by the main window: above it, no taskbar button";
+    EXPECT_EQ(GetWindowLongW(splash, GWL_STYLE) & (WS_CAPTION | WS_BORDER | WS_THICKFRAME), 0);
+    EXPECT_EQ(IdeCommandLines()[0], QuotedIde() + L" -ns ");
+  }
+  // Until the launcher ends: a splash only if one was chosen, and then until the IDE's window
+  // shows (read after the splash: once shown, it stays so).
+  while (Running()) {
+    const bool splashShown = Splash() != nullptr;
+    const HWND ideWindow = IdeWindow();
+    const bool ideShown = ideWindow && IsWindowVisible(ideWindow);
+    if (!row.width) {
+      EXPECT_FALSE(splashShown);
+    } else if (!splashShown && !ideShown) {
+      ADD_FAILURE() << "the splash went before the IDE's window showed";
+      break;
+    }
+    Sleep(20);
+  }
+  EXPECT_TRUE(Ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, SplashWindow,
+                         testing::Values(TSplashRow{"IdesOwn", L"", 0, 0, 0, 0},
+                                         TSplashRow{"BuiltIn1", L"alt+o alt+s Down", 0, 0, 450, 300},
+                                         TSplashRow{"BuiltIn2", L"alt+o alt+s Down Down", 0, 0, 450, 300},
+                                         TSplashRow{"SplashBmp", L"alt+o alt+s Up Up", 200, 100, 200, 100},
+                                         TSplashRow{"None", L"alt+o alt+s Up", 0, 0, 0, 0}),
+                         [](const testing::TestParamInfo<TSplashRow>& info) { return std::string(info.param.name); });
+} // namespace
