@@ -23,6 +23,14 @@ std::wstring Quoted(const std::wstring& text) {
   return quoted + L"\"";
 }
 
+// Whether any window of the IDE's class is visible. Not only the first one FindWindow returns:
+// a new IDE's hidden main window comes before one that an IDE already running shows.
+bool IdeWindowShown() {
+  for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, IdeWindowClass, nullptr)) != nullptr;)
+    if (IsWindowVisible(w)) return true;
+  return false;
+}
+
 // Sets a flag for the scope, so that a handler entered again from the wait's message pump can
 // tell that it is.
 class TBusy {
@@ -93,6 +101,5 @@ void WatchIdeStartup(const std::wstring&, std::uint32_t elapsed, const PROCESS_I
       Quorvane->Tag = 1;
     }
   }
-  const HWND ide = FindWindowW(IdeWindowClass, nullptr);
-  stop = ide && IsWindowVisible(ide);
+  stop = IdeWindowShown();
 }

@@ -88,8 +88,13 @@ TEST_F(Watch, StopFollowsTheVisibilityOfTheIdesWindow) {
   EXPECT_FALSE(Cycle(2000)) << "hidden";
   ShowWindow(ide.get(), SW_SHOWNOACTIVATE);
   EXPECT_TRUE(Cycle(3000, false)) << "visible";
+  // A new IDE's main window, created hidden, comes first in the z-order.
+  const TScopedWindow newer(CreateWindowExW(0, L"TAppBuilder", L"Delphi 7", WS_OVERLAPPEDWINDOW, 0, 0, 300, 100,
+                                            nullptr, nullptr, wc.hInstance, nullptr));
+  ASSERT_EQ(FindWindowW(L"TAppBuilder", nullptr), newer.get());
+  EXPECT_TRUE(Cycle(4000, false)) << "one visible among several";
   ShowWindow(ide.get(), SW_HIDE);
-  EXPECT_FALSE(Cycle(4000)) << "hidden again";
+  EXPECT_FALSE(Cycle(5000)) << "all hidden";
 }
 
 // One second of silence, 8 kHz, 8 bits, mono.

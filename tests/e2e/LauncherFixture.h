@@ -239,6 +239,9 @@ protected:
     ASSERT_TRUE(Xdotool(L"key --delay 30 shift " + keys));
   }
 
+  // For keys after a window of ours has closed: the main window may not have the X focus back.
+  void Refocus() { focused_ = false; }
+
   // A click with the mouse in the middle of a window.
   static void Click(HWND w) {
     RECT r;
