@@ -53,5 +53,7 @@ void TShowSplash::FormShow(TObject*) {
   default:
     return;
   }
+  // The picture's size becomes the image's own, so that laying out the resized window keeps it.
+  SplashImage->SetBounds(0, 0, picture.Width(), picture.Height());
   SplashImage->PictureChanged();
 }

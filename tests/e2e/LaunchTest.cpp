@@ -129,6 +129,9 @@ TEST_P(SplashWindow, StandsFromBeforeTheIdeStartsUntilItsWindowShows) {
     EXPECT_EQ(r.top, want.top);
     EXPECT_EQ(r.right, want.right);
     EXPECT_EQ(r.bottom, want.bottom);
+    RECT picture;
+    GetWindowRect(FindWindowExW(splash, nullptr, L"TImage", nullptr), &picture);
+    EXPECT_TRUE(EqualRect(&picture, &r)) << "the picture does not fill the window";
     EXPECT_EQ(GetWindow(splash, GW_OWNER), main) << "owned by the main window: above it, no taskbar button";
     EXPECT_EQ(GetWindowLongW(splash, GWL_STYLE) & (WS_CAPTION | WS_BORDER | WS_THICKFRAME), 0);
     EXPECT_EQ(IdeCommandLines()[0], QuotedIde() + L" -ns ");
