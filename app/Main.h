@@ -13,6 +13,7 @@
 #include "stdMedia.h"
 
 class TRegistryHive;
+class TTextFileSystem;
 
 class TQuorvane : public TForm {
 public:
@@ -66,6 +67,8 @@ public:
 
   // The registry the window reads the IDE's keys from.
   TRegistryHive& Registry();
+  // The disk the settings file is read from and written to.
+  TTextFileSystem& Files();
   // Plays the boot sound: PlayWave, unless a test listens in its place.
   bool (*PlayBootSound)(const std::wstring& fileName, bool wait) = PlayWave;
 
@@ -74,6 +77,9 @@ protected:
 
 private:
   std::unique_ptr<TRegistryHive> registry_;
+  std::unique_ptr<TTextFileSystem> files_;
+  // Whether the creation got as far as reading the settings file.
+  bool settingsLoaded_ = false;
   bool booting_ = false; // a launch waits for the IDE
 };
 

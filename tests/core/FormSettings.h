@@ -5,35 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "ExIniFiles.h"
-
-struct TFormSettings {
-  bool NoProject = false;
-  bool ShowHeapMemory = false;
-  bool HeapVerify = false;
-  std::int32_t Splash = 0;
-  std::int32_t ActiveItemIndex = 0;
-  std::wstring LastUseIDE;
-  std::wstring BootSnd;
-  std::vector<std::wstring> Actives{L"通常起動"};
-
-  bool operator==(const TFormSettings&) const = default;
-};
+#include "../../core/FormSettings.h"
 
 inline TFormSettings LoadLikeFormCreate(const std::wstring& exePath, TTextFileSystem& files) {
   TFormSettings s;
   TMemIniFileEx ini(exePath, files);
-  ini.ReadLines(L"Actives", s.Actives);
-  ini.CurrentSection = L"DelphiOption";
-  s.NoProject = ini.ReadFlag(L"NP", false);
-  s.ShowHeapMemory = ini.ReadFlag(L"HM", false);
-  s.HeapVerify = ini.ReadFlag(L"HV", false);
-  s.Splash = ini.ReadNumber(L"Splash", 0);
-  ini.CurrentSection = L"BootOption";
-  s.ActiveItemIndex = ini.ReadNumber(L"ActiveItemIndex", 0);
-  s.LastUseIDE = ini.ReadText(L"LastUseIDE", L"");
-  ini.CurrentSection = L"Path";
-  s.BootSnd = ini.ReadText(L"BootSnd", L"");
+  s.Load(ini);
   return s;
 }
 
