@@ -1,5 +1,6 @@
 #include "Splash.h"
 
+#include "Application.h"
 #include "Errors.h"
 #include "Layout.h"
 #include "Main.h"
@@ -31,6 +32,11 @@ TShowSplash::TShowSplash() {
   AutoSize = true;
   Position = TPosition::poDesktopCenter;
   OnShow = [this](TObject* s) { FormShow(s); };
+}
+
+void TShowSplash::CreateParams(TCreateParams& params) {
+  TForm::CreateParams(params);
+  if (TForm* main = Application().MainForm()) params.WndParent = main->Handle();
 }
 
 void TShowSplash::BuildControls() { BuildLayout(*this, Layout); }

@@ -1,7 +1,6 @@
 #pragma once
 // The splash window: the picture chosen in the main window, borderless, as large as the
-// picture and centred on the desktop, while the IDE loads. Like every form after the main
-// one, it is owned by the main window: above it, and without a taskbar button of its own.
+// picture and centred on the desktop, while the IDE loads.
 #include "Forms.h"
 #include "StdCtrls.h"
 
@@ -9,6 +8,8 @@ class TShowSplash : public TForm {
 public:
   TShowSplash();
   const wchar_t* ClassName() const override { return L"TShowSplash"; }
+  // Owned by the main window: kept above it, and without a taskbar button of its own.
+  void CreateParams(TCreateParams& params) override;
 
   TImage* SplashImage = nullptr;
 
