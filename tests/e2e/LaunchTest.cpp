@@ -5,12 +5,10 @@
 
 #include "FormSettings.h"
 #include "FormSettingsPrinter.h"
-#include "LauncherFixture.h"
+#include "Launcher.h"
 #include "TextFileSystem.h"
 
 namespace {
-using namespace e2e;
-
 const std::wstring SampleProject = L"C:\\Work\\Sample Project\\Sample.dpr";
 const std::wstring MyProject = L"C:\\Work\\My Project\\App.dpr";
 
@@ -39,18 +37,14 @@ protected:
     SaveLikeFormDestroy(exe, files, s);
   }
 
-  // The visible splash window of the launcher's, if it shows one.
-  HWND Splash() const {
-    for (HWND w : TopLevel(L"TShowSplash", true))
-      if (ProcessOf(w) == pi.dwProcessId) return w;
-    return nullptr;
-  }
+  HWND Splash() const { return OwnWindow(L"TShowSplash"); }
+  HWND ErrorBox() const { return OwnWindow(L"#32770"); }
 
-  // The stand-in IDE's window, shown or not.
-  static HWND IdeWindow() {
-    for (HWND w : TopLevel(L"TAppBuilder", false))
-      if (ProcessOf(w) != GetCurrentProcessId()) return w;
-    return nullptr;
+  // The texts of a message box's labels, one a line.
+  static std::wstring BoxText(HWND box) {
+    std::wstring text;
+    for (HWND label : Children(box, L"Static")) text += Text(label) + L"\n";
+    return text;
   }
 
   // The centre of the desktop for a window of this size, never left of or above its corner.
@@ -80,6 +74,7 @@ TEST_P(Parameters, ReachTheIde) {
     SaveProjectSelected();
   }
   Start(row.version);
+  FocusMain();
   Keys(std::wstring(row.keys) + L" Return");
   ASSERT_TRUE(Ended()) << "the launcher is still open";
   EXPECT_EQ(IdeCommandLines(), std::vector<std::wstring>{QuotedIde() + row.afterIde});
@@ -117,6 +112,7 @@ TEST_P(SplashWindow, StandsFromBeforeTheIdeStartsUntilItsWindowShows) {
   }
   SetIdeTiming(2500, 20000);
   Start(L"Delphi7");
+  FocusMain();
   Keys(std::wstring(row.keys) + L" Return");
   ASSERT_TRUE(WaitFor([&] { return !IdeCommandLines().empty(); }));
   const HWND splash = Splash();
@@ -169,6 +165,7 @@ const wchar_t* const ChooseSplashBmp = L"alt+o alt+s Up Up";
 TEST_F(Launch, SplashBmpMissingFallsBackToTheIdesOwnSplash) {
   SetIdeTiming(2500, 20000);
   Start(L"Delphi7");
+  FocusMain();
   Keys(std::wstring(ChooseSplashBmp) + L" Return");
   ASSERT_TRUE(WaitFor([&] { return !IdeCommandLines().empty(); }));
   // The radio group shows the change while the launcher still waits.
@@ -190,6 +187,7 @@ TEST_F(Launch, UnreadableSplashBmpIsReportedAndTheLaunchGoesOnWithoutAPicture) {
   }
   SetIdeTiming(2500, 20000);
   Start(L"Delphi7");
+  FocusMain();
   Keys(std::wstring(ChooseSplashBmp) + L" Return");
   HWND box = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (box = ErrorBox()) != nullptr; }));
@@ -245,6 +243,7 @@ TEST_F(Launch, AnIdeWindowAlreadyShownTakesTheSplashAndEndsTheFirstWait) {
   // The new IDE's own window would show only after a minute.
   SetIdeTiming(60000, 30000);
   Start(L"Delphi7");
+  FocusMain();
   Keys(L"alt+o alt+s Down Return");
   ASSERT_TRUE(Ended());
   EXPECT_EQ(IdeCommandLines(), std::vector<std::wstring>{QuotedIde()});
@@ -258,6 +257,7 @@ TEST_F(Launch, AnIdeWindowAlreadyShownTakesTheSplashAndEndsTheFirstWait) {
 TEST_F(Launch, LauncherClosesOnceTheIdesWindowShowsAndSavesItsState) {
   SetIdeTiming(2500, 20000);
   Start(L"Delphi7");
+  FocusMain();
   Keys(L"alt+o alt+m alt+s Down Return");
   HWND ideWindow = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (ideWindow = IdeWindow()) != nullptr; }));
@@ -275,6 +275,7 @@ TEST_F(Launch, LauncherClosesOnceTheIdesWindowShowsAndSavesItsState) {
 TEST_F(Launch, SecondEnterDuringTheWaitStartsNothingMore) {
   SetIdeTiming(3000, 20000);
   Start(L"Delphi7");
+  FocusMain();
   Keys(L"Return");
   ASSERT_TRUE(WaitFor([&] { return !IdeCommandLines().empty(); }));
   // The page switch after the second Enter shows that both keys were handled in the wait.
@@ -301,6 +302,7 @@ TEST_P(BrokenIde, IsReportedAndTheLauncherStaysOpenForAnotherVersion) {
   RegAdd(L"Delphi6\\Closed Projects", L"File_0", L"0,'C:\\Old\\Legacy.dpr',0");
   Start(L"Delphi6");
   // A built-in splash, and Boot pressed with the mouse.
+  FocusMain();
   Keys(L"alt+o alt+s Down");
   ASSERT_TRUE(WaitFor([&] { return SendMessageW(Button(L"Milvasuモデル1"), BM_GETCHECK, 0, 0) == BST_CHECKED; }));
   Click(Button(L"起動(&E)"));
@@ -317,7 +319,7 @@ TEST_P(BrokenIde, IsReportedAndTheLauncherStaysOpenForAnotherVersion) {
   EXPECT_TRUE(IdeCommandLines().empty());
 
   // The user picks the other version and starts again.
-  Refocus();
+  FocusMain();
   Keys(L"alt+i Down");
   const HWND versions = Children(main, L"ComboBox").at(0);
   ASSERT_TRUE(WaitFor([&] { return SendMessageW(versions, CB_GETCURSEL, 0, 0) == 1; }));

@@ -1,11 +1,8 @@
-// The real program before a launch: the versions and the history it shows, and help.
-#include <algorithm>
-
-#include "LauncherFixture.h"
+// The program as the user meets it at start: the versions, the one named on the command line,
+// its history, and help.
+#include "Launcher.h"
 
 namespace {
-using namespace e2e;
-
 TEST_F(Launcher, ShowsTheInstalledVersionsAndTheSelectedOnesHistory) {
   RegAdd(L"Delphi7", L"App", ide);
   RegAdd(L"Delphi7\\Closed Projects", L"File_0", L"0,'C:\\Work\\Sample Project\\Sample.dpr',2");
