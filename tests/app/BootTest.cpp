@@ -9,6 +9,7 @@
 
 #include "Application.h"
 #include "Main.h"
+#include "PathParts.h"
 #include "ScopedWin.h"
 #include "stdMedia.h"
 
@@ -29,6 +30,8 @@ class Watch : public testing::Test {
 protected:
   void SetUp() override {
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Borland\\Delphi");
+    // No boot sound kept from an earlier test's close.
+    DeleteFileW(Ini().c_str());
     Application().CreateForm(Quorvane);
     Quorvane->PlayBootSound = Record;
     Played.clear();
@@ -36,7 +39,9 @@ protected:
   void TearDown() override {
     Application().DestroyForms();
     Quorvane = nullptr;
+    DeleteFileW(Ini().c_str());
   }
+  static std::wstring Ini() { return ChangeFileExt(Application().ExeName(), L".ini"); }
   // One poll cycle; the flag starts the other way round, to show that the watcher writes it.
   static bool Cycle(std::uint32_t elapsed, bool stopBefore = true) {
     bool stop = stopBefore;
