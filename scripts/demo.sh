@@ -79,6 +79,8 @@ window() {
   return 1
 }
 
+# From the state of a first start, so that the keys below choose the same every time.
+rm -f Quorvane.ini
 wine Quorvane.exe 7.0 &
 launcher=$!
 main=$(window '^Delphi $')
