@@ -9,6 +9,8 @@
 #include "Forms.h"
 #include "Graphics.h"
 #include "StdCtrls.h"
+#include "stdFiles.h"
+#include "stdMedia.h"
 
 class TRegistryHive;
 class TTextFileSystem;
@@ -67,6 +69,8 @@ public:
   TRegistryHive& Registry();
   // The disk the settings file is read from and written to.
   TTextFileSystem& Files();
+  // Plays the boot sound: PlayWave, unless a test listens in its place.
+  bool (*PlayBootSound)(const std::wstring& fileName, bool wait) = PlayWave;
 
 protected:
   void BuildControls() override;
@@ -76,6 +80,7 @@ private:
   std::unique_ptr<TTextFileSystem> files_;
   // Whether the creation got as far as reading the settings file.
   bool settingsLoaded_ = false;
+  bool booting_ = false; // a launch waits for the IDE
 };
 
 extern TQuorvane* Quorvane;
@@ -86,3 +91,7 @@ extern std::wstring IdeAppPath;
 void LoadClosedProjects(const std::wstring& version);
 // Deletes the version's recently closed projects from the registry.
 void EraseClosedProjects(const std::wstring& version);
+// The runner's poll callback while the IDE starts: the boot sound once the IDE has run for
+// more than 200 ms, and the stop as soon as the IDE's main window is visible.
+void WatchIdeStartup(const std::wstring& commandLine, std::uint32_t elapsed, const PROCESS_INFORMATION& info,
+                     bool& stop);

@@ -5,6 +5,7 @@
 // program may send it and through real input on the test display.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <string>
@@ -79,6 +80,55 @@ inline std::vector<HWND> VisibleTopLevel() {
   return all;
 }
 
+inline std::wstring ClassOf(HWND w) {
+  wchar_t name[64] = {};
+  GetClassNameW(w, name, 64);
+  return name;
+}
+
+inline DWORD ProcessOf(HWND w) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  return pid;
+}
+
+// The top-level windows of a class, hidden ones too.
+inline std::vector<HWND> TopLevelOfClass(const wchar_t* cls) {
+  std::pair<const wchar_t*, std::vector<HWND>> found{cls, {}};
+  EnumWindows(
+      [](HWND w, LPARAM p) CALLBACK -> BOOL {
+        auto* f = reinterpret_cast<std::pair<const wchar_t*, std::vector<HWND>>*>(p);
+        if (ClassOf(w) == f->first) f->second.push_back(w);
+        return TRUE;
+      },
+      LPARAM(&found));
+  return found.second;
+}
+
+// A Windows bitmap file of the given size, 24 bits per pixel, in one colour.
+inline bool WriteBitmapFile(const std::wstring& path, int width, int height) {
+  const DWORD stride = DWORD((width * 3 + 3) & ~3), size = stride * DWORD(height);
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+  file.bfSize = file.bfOffBits + size;
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  const std::string pixels(size, '\x60');
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = WriteFile(f, &file, sizeof file, &written, nullptr) &&
+                  WriteFile(f, &info, sizeof info, &written, nullptr) &&
+                  WriteFile(f, pixels.data(), size, &written, nullptr);
+  CloseHandle(f);
+  return ok;
+}
+
 // Real input: xdotool on the test display (a Unix program: Wine gives no handle to wait on,
 // so callers wait for the effect). Wine drops the first key of every other xdotool run; a
 // leading Shift takes that loss.
@@ -117,7 +167,7 @@ template <class P> bool WaitFor(P pred, DWORD timeoutMs = 10000) {
 
 class Launcher : public testing::Test {
 protected:
-  std::wstring dir, exe, ide;
+  std::wstring dir, exe, ide, ideLog;
   PROCESS_INFORMATION pi{};
   HWND main = nullptr;
 
@@ -132,6 +182,11 @@ protected:
     ASSERT_TRUE(CopyFileW(WindowsPath(QV_QUORVANE_EXE).c_str(), exe.c_str(), FALSE));
     ASSERT_TRUE(CopyFileW(WindowsPath(QV_STANDIN_EXE).c_str(), ide.c_str(), FALSE));
     RunCommand(L"reg.exe delete \"HKCU\\Software\\Borland\\Delphi\" /f");
+    // The stand-in IDE inherits these through the launcher: it logs its command line, shows
+    // its window at once and never outlives a test for long.
+    ideLog = dir + L"ide.log";
+    SetEnvironmentVariableW(L"QV_IDE_LOG", ideLog.c_str());
+    SetIdeTiming(0, 20000);
   }
 
   void TearDown() override {
@@ -141,10 +196,11 @@ protected:
       CloseHandle(pi.hProcess);
       CloseHandle(pi.hThread);
     }
+    EndStandIns();
     RunCommand(L"reg.exe delete \"HKCU\\Software\\Borland\\Delphi\" /f");
     DeleteFileW(exe.c_str());
     DeleteFileW(ide.c_str());
-    DeleteFileW((dir + L"Quorvane.ini").c_str());
+    for (const wchar_t* f : {L"Quorvane.ini", L"ide.log", L"Splash.bmp"}) DeleteFileW((dir + f).c_str());
     RemoveDirectoryW((dir + L"Delphi 7").c_str());
     RemoveDirectoryW(dir.c_str());
   }
@@ -158,6 +214,72 @@ protected:
     pi = {};
     main = nullptr;
     return true;
+  }
+
+  bool Running() const { return pi.hProcess && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT; }
+
+  // When the stand-in IDE shows its window, and when it ends by itself (0: when closed).
+  static void SetIdeTiming(DWORD delayMs, DWORD lifetimeMs) {
+    SetEnvironmentVariableW(L"QV_IDE_DELAY", std::to_wstring(delayMs).c_str());
+    SetEnvironmentVariableW(L"QV_IDE_LIFETIME", std::to_wstring(lifetimeMs).c_str());
+  }
+
+  // The stand-in IDE's window, shown or not (a window of the IDE's class of another process).
+  static HWND IdeWindow() {
+    for (HWND w : TopLevelOfClass(L"TAppBuilder"))
+      if (ProcessOf(w) != GetCurrentProcessId()) return w;
+    return nullptr;
+  }
+
+  // Closes the stand-in IDEs the launcher started.
+  static void EndStandIns() {
+    for (HWND w; (w = IdeWindow()) != nullptr;) {
+      HANDLE p = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, ProcessOf(w));
+      PostMessageW(w, WM_CLOSE, 0, 0);
+      if (!p) break;
+      if (WaitForSingleObject(p, 5000) != WAIT_OBJECT_0) TerminateProcess(p, 1);
+      WaitForSingleObject(p, 5000);
+      CloseHandle(p);
+    }
+  }
+
+  // The command lines the stand-in IDE was started with, in order.
+  std::vector<std::wstring> IdeCommandLines() const {
+    std::vector<std::wstring> lines;
+    HANDLE f = CreateFileW(ideLog.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return lines;
+    std::string utf8(GetFileSize(f, nullptr), '\0');
+    DWORD got = 0;
+    ReadFile(f, utf8.data(), DWORD(utf8.size()), &got, nullptr);
+    CloseHandle(f);
+    utf8.resize(got);
+    std::wstring text(utf8.size(), L'\0');
+    text.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), text.data(), int(text.size())));
+    for (size_t start = 0, end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1)
+      lines.push_back(text.substr(start, end - start));
+    return lines;
+  }
+
+  std::wstring QuotedIde() const { return L"\"" + ide + L"\""; }
+
+  // A visible top-level window of the program's with the class, if one is open.
+  HWND OwnWindow(const wchar_t* cls) const {
+    for (HWND w : VisibleTopLevel())
+      if (ProcessOf(w) == pi.dwProcessId && ClassOf(w) == cls) return w;
+    return nullptr;
+  }
+
+  HWND Button(const std::wstring& caption) const {
+    for (HWND b : Children(main, L"Button"))
+      if (Text(b) == caption) return b;
+    return nullptr;
+  }
+
+  // The index of the page in front: 0 NormalBoot, 1 HistoryBoot, 2 BootOptions.
+  int PageIndex() const {
+    const auto tabs = Children(main, L"SysTabControl32");
+    return tabs.empty() ? -1 : int(SendMessageW(tabs[0], TCM_GETCURSEL, 0, 0));
   }
 
   // Gives the main window the X focus once, before real keys and clicks.

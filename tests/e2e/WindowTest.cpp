@@ -30,11 +30,6 @@ protected:
     }
     return nullptr;
   }
-  HWND Button(const std::wstring& caption) const {
-    for (HWND b : Children(main, L"Button"))
-      if (Text(b) == caption) return b;
-    return nullptr;
-  }
   std::vector<std::wstring> Actives() const { return Items(ActiveList(), LB_GETCOUNT, LB_GETTEXT); }
   LRESULT Selected() const { return SendMessageW(ActiveList(), LB_GETCURSEL, 0, 0); }
   // A click in the middle of a row of the projects in progress.
