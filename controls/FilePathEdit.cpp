@@ -107,6 +107,8 @@ TFilePathEdit::~TFilePathEdit() {
 void TFilePathEdit::MakeButton() {
   button_ = std::make_unique<TSpeedButton>(this);
   button_->Cursor = TCursor::crArrow;
+  // The glyphs are drawn on white, and the standard pictures reach the bottom-left corner.
+  button_->TransparentColor = clWhite;
   button_->Align = TAlign::alRight;
   button_->SetBounds(0, 0, GetSystemMetrics(SM_CXVSCROLL), ClientHeight());
   button_->OnClick = [this](TObject* sender) { ReferTo(sender); };

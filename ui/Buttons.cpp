@@ -47,6 +47,11 @@ void TSpeedButton::Click() {
   if (OnClick) OnClick(this);
 }
 
+COLORREF TSpeedButton::GlyphTransparentColor() {
+  if (TransparentColor != clNone) return ColorToRGB(TransparentColor);
+  return GetPixel(Glyph.Canvas().Handle(), 0, Glyph.Height() - 1);
+}
+
 void TSpeedButton::Paint(HDC dc) {
   RECT r;
   GetClientRect(Handle(), &r);
@@ -62,7 +67,7 @@ void TSpeedButton::Paint(HDC dc) {
   }
   if (Glyph.Empty()) return;
   HDC glyph = Glyph.Canvas().Handle();
-  const COLORREF transparent = GetPixel(glyph, 0, Glyph.Height() - 1);
+  const COLORREF transparent = GlyphTransparentColor();
   // A copy: adding to an image list blackens the transparent pixels of its source.
   TBitmap copy(Glyph.Width(), Glyph.Height());
   BitBlt(copy.Canvas().Handle(), 0, 0, Glyph.Width(), Glyph.Height(), glyph, 0, 0, SRCCOPY);

@@ -20,6 +20,7 @@ constexpr TColor clBtnShadow = SysColor(COLOR_BTNSHADOW);
 constexpr TColor clBtnHighlight = SysColor(COLOR_BTNHIGHLIGHT);
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clNone = 0x1FFFFFFF; // no colour: a default applies
 
 COLORREF ColorToRGB(TColor color);
 

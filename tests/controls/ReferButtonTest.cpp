@@ -82,20 +82,26 @@ protected:
     SetWindowLongPtrW(other, GWLP_USERDATA, LONG_PTR(background.get()));
     RedrawWindow(other, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   }
-  // The face of the reference button where its glyph leaves it free; the glyph sits centred,
-  // a pixel further right and down while pressed.
-  std::vector<COLORREF> Face(const std::vector<COLORREF>& px, bool pressed) {
+  // The face of the reference button where its glyph's picture leaves it free (the white it
+  // is drawn on, which the standard picture shares with its paper); the glyph sits centred,
+  // a pixel further right and down while pressed. Greyed, the system draws its shape twice,
+  // the second a pixel right and down.
+  std::vector<COLORREF> Face(const std::vector<COLORREF>& px, TState state) {
     RECT r;
     GetClientRect(button, &r);
     TBitmap& glyph = edit->ReferButton()->Glyph;
     HDC g = glyph.Canvas().Handle();
-    const COLORREF transparent = GetPixel(g, 0, glyph.Height() - 1);
-    const int gx = (r.right - glyph.Width()) / 2 + pressed, gy = (r.bottom - glyph.Height()) / 2 + pressed;
+    const COLORREF transparent = RGB(255, 255, 255); // the path box draws its glyphs on white
+    const int shift = state == TState::Held;
+    const int gx = (r.right - glyph.Width()) / 2 + shift, gy = (r.bottom - glyph.Height()) / 2 + shift;
+    auto inked = [&](int u, int v) {
+      return u >= 0 && v >= 0 && u < glyph.Width() && v < glyph.Height() && GetPixel(g, u, v) != transparent;
+    };
     std::vector<COLORREF> face = px;
     for (int y = 0; y < r.bottom; ++y)
       for (int x = 0; x < r.right; ++x) {
         const int u = x - gx, v = y - gy;
-        if (u >= 0 && v >= 0 && u < glyph.Width() && v < glyph.Height() && GetPixel(g, u, v) != transparent)
+        if (inked(u, v) || (state == TState::Disabled && inked(u - 1, v - 1)))
           face[size_t(y * r.right + x)] = CLR_INVALID;
       }
     return face;
@@ -111,28 +117,35 @@ protected:
 };
 
 TEST_F(ReferButton, FaceLooksLikeAPushButtonNormalHeldAndDisabled) {
-  std::vector<COLORREF> realNormal;
-  for (TState state : {TState::Normal, TState::Held, TState::Disabled}) {
-    SCOPED_TRACE(int(state));
-    if (state == TState::Held) {
-      ASSERT_TRUE(ClickAt(ScreenCentre(edit->ReferButton()), L"mousedown 1"));
-      ASSERT_TRUE(PumpUntil([&] { return edit->ReferButton()->Down(); }));
-      SendMessageW(real, BM_SETSTATE, TRUE, 0);
-    }
-    if (state == TState::Disabled) {
-      ASSERT_TRUE(Xdotool(L"mouseup 1"));
-      ASSERT_TRUE(PumpUntil([&] { return !edit->ReferButton()->Down(); }));
-      SendMessageW(real, BM_SETSTATE, FALSE, 0);
-      edit->SetEnabled(false);
-      EnableWindow(real, FALSE);
-    }
-    PumpFor(100);
-    MatchBackground();
-    const std::vector<COLORREF> face = Face(Pixels(button), state == TState::Held);
-    EXPECT_EQ(face, RealFace(face));
-    if (state == TState::Normal) realNormal = Pixels(real);
-    if (state == TState::Held) {
-      EXPECT_NE(Pixels(real), realNormal) << "a held button looks pressed in";
+  // The text glyph leaves most of the face free; the standard picture, drawn on white, fills
+  // its square to the corners.
+  for (TReferType type : {rtDot, rtShowOpen}) {
+    edit->SetReferType(type);
+    edit->SetEnabled(true);
+    EnableWindow(real, TRUE);
+    std::vector<COLORREF> realNormal;
+    for (TState state : {TState::Normal, TState::Held, TState::Disabled}) {
+      SCOPED_TRACE(testing::Message() << "type " << int(type) << ", state " << int(state));
+      if (state == TState::Held) {
+        ASSERT_TRUE(ClickAt(ScreenCentre(edit->ReferButton()), L"mousedown 1"));
+        ASSERT_TRUE(PumpUntil([&] { return edit->ReferButton()->Down(); }));
+        SendMessageW(real, BM_SETSTATE, TRUE, 0);
+      }
+      if (state == TState::Disabled) {
+        ASSERT_TRUE(Xdotool(L"mouseup 1"));
+        ASSERT_TRUE(PumpUntil([&] { return !edit->ReferButton()->Down(); }));
+        SendMessageW(real, BM_SETSTATE, FALSE, 0);
+        edit->SetEnabled(false);
+        EnableWindow(real, FALSE);
+      }
+      PumpFor(100);
+      MatchBackground();
+      const std::vector<COLORREF> face = Face(Pixels(button), state);
+      EXPECT_EQ(face, RealFace(face));
+      if (state == TState::Normal) realNormal = Pixels(real);
+      if (state == TState::Held) {
+        EXPECT_NE(Pixels(real), realNormal) << "a held button looks pressed in";
+      }
     }
   }
 }
