@@ -207,6 +207,7 @@ TEST_F(MainLook, EveryCaptionFitsItsControl) {
   EXPECT_LE(last.right, Quorvane->PageControl->ClientWidth());
   EXPECT_EQ(TabCtrl_GetRowCount(tabs), 1);
 }
+
 TEST_F(MainLook, LabelsDrawOnOneLineCutAtTheRightEdge) {
   Quorvane->Show();
   for (TLabel* label : {Quorvane->Label1, Quorvane->Label2, Quorvane->Label3}) {
@@ -233,6 +234,7 @@ TEST_F(MainLook, LabelsDrawOnOneLineCutAtTheRightEdge) {
     EXPECT_EQ(differ, 0) << "the first line as in the whole text, cut at the edge";
   }
 }
+
 TEST_F(MainLook, VersionBoxStaysAboveThePageWhenTheWindowGrows) {
   static int run = 0;
   const std::wstring caption = L"Quorvane look " + std::to_wstring(++run);
