@@ -1,5 +1,7 @@
 #include "FilePathEdit.h"
 
+#include <algorithm>
+
 #include <windowsx.h>
 #include <commctrl.h>
 #include <shellapi.h>
@@ -39,6 +41,28 @@ void DrawFolder(HDC dc, bool open) {
 std::wstring ExcludeTrailingPathDelimiter(std::wstring path) {
   if (!path.empty() && path.back() == L'\\') path.pop_back();
   return path;
+}
+
+// A path is one line: whatever comes in is taken up to its first line break.
+std::wstring FirstLine(const wchar_t* text) {
+  std::wstring line = text ? text : L"";
+  line.resize(std::min(line.find_first_of(L"\r\n"), line.size()));
+  return line;
+}
+
+// False when the clipboard holds no text or cannot be opened.
+bool ClipboardText(HWND owner, std::wstring& text) {
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) return false;
+  bool got = false;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = chars;
+      got = true;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return got;
 }
 
 TShiftState KeyboardShiftState() {
@@ -83,6 +107,8 @@ TFilePathEdit::~TFilePathEdit() {
 void TFilePathEdit::MakeButton() {
   button_ = std::make_unique<TSpeedButton>(this);
   button_->Cursor = TCursor::crArrow;
+  // The glyphs are drawn on white, and the standard pictures reach the bottom-left corner.
+  button_->TransparentColor = clWhite;
   button_->Align = TAlign::alRight;
   button_->SetBounds(0, 0, GetSystemMetrics(SM_CXVSCROLL), ClientHeight());
   button_->OnClick = [this](TObject* sender) { ReferTo(sender); };
@@ -324,6 +350,18 @@ LRESULT TFilePathEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     // One line: Enter (Ctrl+Enter sends a line feed) and Tab are never text.
     if (wp == L'\r' || wp == L'\n' || wp == L'\t') return 0;
     break;
+  case WM_PASTE: {
+    // Programs copy a path with its line ending, and the memo part, scrolling no further
+    // down, would refuse the second line and with it the whole insertion.
+    if (std::wstring text; ClipboardText(Handle(), text))
+      SendMessageW(Handle(), EM_REPLACESEL, TRUE, LPARAM(text.c_str()));
+    return 0;
+  }
+  case WM_SETTEXT:
+  case EM_REPLACESEL: {
+    const std::wstring line = FirstLine(reinterpret_cast<const wchar_t*>(lp));
+    return TCustomMemo::WndProc(msg, wp, LPARAM(line.c_str()));
+  }
   case WM_SETFOCUS: {
     const LRESULT result = TCustomMemo::WndProc(msg, wp, lp);
     if (AutoSelect) SendMessageW(Handle(), EM_SETSEL, 0, -1);

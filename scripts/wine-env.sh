@@ -22,8 +22,10 @@ qv_boot_prefix() {
     fi
     if [ ! -f "$WINEPREFIX/.qv-setup" ]; then
       # The Japanese system fonts the program names, mapped to the IPA fonts installed here
-      # (fontconfig alone would hand Wine a font without Japanese glyphs).
+      # (fontconfig alone would hand Wine a font without Japanese glyphs). QV_FONT_REPLACEMENTS=0
+      # leaves them out: a plain prefix, as a new user's.
       local r='HKCU\Software\Wine\Fonts\Replacements' f
+      [ "${QV_FONT_REPLACEMENTS:-1}" = 0 ] ||
       for f in "ＭＳ Ｐゴシック=IPAPGothic" "MS PGothic=IPAPGothic" "ＭＳ ゴシック=IPAGothic" \
                "MS Gothic=IPAGothic" "MS UI Gothic=IPAPGothic"; do
         wine reg add "$r" /v "${f%%=*}" /d "${f#*=}" /f >/dev/null 2>&1 9>&- || true

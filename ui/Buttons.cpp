@@ -1,5 +1,7 @@
 #include "Buttons.h"
 
+#include <uxtheme.h>
+#include <vssym32.h>
 #include <windowsx.h>
 
 namespace {
@@ -16,6 +18,25 @@ LPCWSTR CursorId(TCursor cursor) {
   }
   return nullptr;
 }
+// Whether this process's push buttons draw with the visual styles. That takes the common
+// controls 6 of a manifest, which no version number tells reliably (under Wine the module
+// found by name says 5.81 either way), so a button is asked. -1: not asked yet.
+int buttonsThemed = -1;
+
+bool ButtonsThemed() {
+  if (buttonsThemed < 0) {
+    TScopedWindow probe(CreateWindowExW(0, L"BUTTON", L"", WS_CHILD, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr));
+    buttonsThemed = probe && GetWindowTheme(probe.get()) != nullptr;
+  }
+  return buttonsThemed;
+}
+
+struct TThemeTraits {
+  static HTHEME Invalid() { return nullptr; }
+  static void Close(HTHEME h) { CloseThemeData(h); }
+};
+using TScopedTheme = TScoped<HTHEME, TThemeTraits>;
 } // namespace
 
 TSpeedButton::TSpeedButton(TControl* parent) : TControl(parent) {
@@ -26,14 +47,27 @@ void TSpeedButton::Click() {
   if (OnClick) OnClick(this);
 }
 
+COLORREF TSpeedButton::GlyphTransparentColor() {
+  if (TransparentColor != clNone) return ColorToRGB(TransparentColor);
+  return GetPixel(Glyph.Canvas().Handle(), 0, Glyph.Height() - 1);
+}
+
 void TSpeedButton::Paint(HDC dc) {
   RECT r;
   GetClientRect(Handle(), &r);
-  FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-  DrawEdge(dc, &r, Down() ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+  // The face of a push button, as the other buttons of the window draw it.
+  TScopedTheme theme(ButtonsThemed() ? OpenThemeData(Handle(), L"BUTTON") : nullptr);
+  if (theme) {
+    const int state = !Enabled() ? PBS_DISABLED : Down() ? PBS_PRESSED : PBS_NORMAL;
+    if (IsThemeBackgroundPartiallyTransparent(theme.get(), BP_PUSHBUTTON, state))
+      DrawThemeParentBackground(Handle(), dc, &r);
+    DrawThemeBackground(theme.get(), dc, BP_PUSHBUTTON, state, &r, nullptr);
+  } else {
+    DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (Down() ? DFCS_PUSHED : 0));
+  }
   if (Glyph.Empty()) return;
   HDC glyph = Glyph.Canvas().Handle();
-  const COLORREF transparent = GetPixel(glyph, 0, Glyph.Height() - 1);
+  const COLORREF transparent = GlyphTransparentColor();
   // A copy: adding to an image list blackens the transparent pixels of its source.
   TBitmap copy(Glyph.Width(), Glyph.Height());
   BitBlt(copy.Canvas().Handle(), 0, 0, Glyph.Width(), Glyph.Height(), glyph, 0, 0, SRCCOPY);
@@ -94,6 +128,10 @@ LRESULT TSpeedButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     }
     break;
   case WM_ENABLE:
+    Invalidate();
+    break;
+  case WM_THEMECHANGED:
+    buttonsThemed = -1;
     Invalidate();
     break;
   }

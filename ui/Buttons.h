@@ -9,9 +9,12 @@ enum class TCursor { crDefault, crArrow, crIBeam, crHandPoint };
 class TSpeedButton : public TControl {
 public:
   explicit TSpeedButton(TControl* parent);
-  // Shown centred; the colour of its bottom-left pixel is transparent. Call GlyphChanged
-  // after drawing on it.
+  // Shown centred, pixels of TransparentColor left out. Call GlyphChanged after drawing on it.
   TBitmap Glyph;
+  // clNone: the colour of the glyph's bottom-left pixel, which a picture filling its square
+  // may cover.
+  TColor TransparentColor = clNone;
+  COLORREF GlyphTransparentColor();
   TCursor Cursor = TCursor::crDefault;
   TNotifyEvent OnClick;
   void GlyphChanged() { Invalidate(); }

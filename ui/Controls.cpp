@@ -111,6 +111,9 @@ void TControl::CreateHandle(const wchar_t* windowClass, DWORD style, DWORD exSty
   HWND wnd = CreateWindowExW(exStyle, windowClass, text.c_str(), style, r.left, r.top, r.right - r.left,
                              r.bottom - r.top, parentWnd, nullptr, GetModuleHandleW(nullptr), this);
   if (!wnd) throw Exception(L"ウィンドウを作成できません: " + std::wstring(windowClass));
+  // The system puts a new child under its siblings; ours stack in creation order, the later
+  // on top, so that a control created after a growing neighbour stays in sight.
+  if (parent_) SetWindowPos(wnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (!own) {
     handle_ = wnd;
     OwnWindows()[wnd] = this;

@@ -1,9 +1,64 @@
 #include "Graphics.h"
 
+#include <algorithm>
+#include <iterator>
+#include <set>
+
 COLORREF ColorToRGB(TColor color) {
   if ((unsigned(color) & 0xFF000000u) == 0xFF000000u) return GetSysColor(color & 0xFF);
   // Stored like the IDE's TColor: blue in the high byte, red in the low one, as COLORREF.
   return COLORREF(color);
+}
+
+namespace {
+const wchar_t* const DesignedFace[] = {L"ＭＳ Ｐゴシック", L"MS PGothic"};
+// Closest first: MS UI Gothic shares the designed face's metrics; the IPA and Takao faces
+// were drawn to match them; VL's come near; Meiryo and Yu Gothic are wider, Noto wider still.
+const wchar_t* const Substitutes[] = {
+    L"MS UI Gothic", L"IPAPGothic", L"IPA Pゴシック", L"TakaoPGothic", L"Takao Pゴシック", L"VL PGothic",
+    L"VL Pゴシック", L"Meiryo UI",  L"メイリオ",      L"Meiryo",       L"Yu Gothic UI",    L"Noto Sans CJK JP",
+};
+
+struct TCaseless {
+  bool operator()(const std::wstring& a, const std::wstring& b) const { return lstrcmpiW(a.c_str(), b.c_str()) < 0; }
+};
+using TFaces = std::set<std::wstring, TCaseless>;
+
+struct TJapaneseFaces {
+  TFaces all, proportional;
+};
+
+int CALLBACK CollectFace(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD, LPARAM param) {
+  auto* faces = reinterpret_cast<TJapaneseFaces*>(param);
+  if (lf->lfFaceName[0] == L'@') return 1; // the same face set vertically
+  faces->all.insert(lf->lfFaceName);
+  // The bit's name says the opposite of its meaning: set, the pitch is variable.
+  if (tm->tmPitchAndFamily & TMPF_FIXED_PITCH) faces->proportional.insert(lf->lfFaceName);
+  return 1;
+}
+
+// Empty when the designed face is installed, or when none of the usual ones is: then the
+// name stays as it is.
+std::wstring ChooseJapaneseFace() {
+  TJapaneseFaces faces;
+  LOGFONTW lf{};
+  lf.lfCharSet = SHIFTJIS_CHARSET;
+  TWindowDC dc(nullptr);
+  EnumFontFamiliesExW(dc.get(), &lf, CollectFace, LPARAM(&faces), 0);
+  for (const wchar_t* face : DesignedFace)
+    if (faces.all.count(face)) return std::wstring();
+  for (const wchar_t* face : Substitutes)
+    if (faces.proportional.count(face)) return face;
+  return std::wstring();
+}
+} // namespace
+
+std::wstring ScreenFace(const std::wstring& name) {
+  if (std::none_of(std::begin(DesignedFace), std::end(DesignedFace),
+                   [&](const wchar_t* face) { return lstrcmpiW(name.c_str(), face) == 0; }))
+    return name;
+  static const std::wstring chosen = ChooseJapaneseFace();
+  return chosen.empty() ? name : chosen;
 }
 
 TFont::TFont() = default;
@@ -15,7 +70,7 @@ HFONT TFont::Handle() const {
     lf.lfWeight = Weight;
     lf.lfCharSet = Charset;
     lf.lfQuality = DEFAULT_QUALITY;
-    lstrcpynW(lf.lfFaceName, Name.c_str(), LF_FACESIZE);
+    lstrcpynW(lf.lfFaceName, ScreenFace(Name).c_str(), LF_FACESIZE);
     handle_.reset(CreateFontIndirectW(&lf));
     madeName_ = Name;
     madeHeight_ = Height;

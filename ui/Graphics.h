@@ -20,8 +20,14 @@ constexpr TColor clBtnShadow = SysColor(COLOR_BTNSHADOW);
 constexpr TColor clBtnHighlight = SysColor(COLOR_BTNHIGHLIGHT);
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clNone = 0x1FFFFFFF; // no colour: a default applies
 
 COLORREF ColorToRGB(TColor color);
+
+// The face a font of this name is made with. The designed Japanese face, where it is not
+// installed, becomes the closest installed proportional face that shows Japanese: left to
+// the system, it falls back to a fixed-pitch one and captions no longer fit. Decided once.
+std::wstring ScreenFace(const std::wstring& name);
 
 // A font description; the handle is made on demand and follows every change.
 class TFont {

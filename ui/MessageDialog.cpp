@@ -98,6 +98,7 @@ void TMessageForm::BuildControls() {
     left += IconSize + Gap;
   }
   auto* text = Add<TLabel>(message_);
+  text->SetWordWrap(true);
   text->Name = L"Message";
   SetWindowLongW(text->Handle(), GWL_STYLE, GetWindowLongW(text->Handle(), GWL_STYLE) | SS_NOPREFIX);
   text->SetDesignBounds(left, Margin, textWidth_, textHeight_);

@@ -4,13 +4,49 @@
 #include "Forms.h"
 
 TLabel::TLabel(TControl* parent, const std::wstring& caption) : TControl(parent) {
-  CreateHandle(L"STATIC", WS_VISIBLE | SS_LEFT, 0, caption);
+  // One line, cut at the right edge: a wrapped remainder would fall below a label one line
+  // high and vanish, and with it the accelerator at the end.
+  CreateHandle(L"STATIC", WS_VISIBLE | SS_LEFTNOWORDWRAP, 0, caption);
 }
 
 bool TLabel::DialogChar(wchar_t ch) {
   if (!FocusControl || !Enabled() || !IsAccel(ch, Caption()) || !FocusControl->CanFocus()) return false;
   FocusControl->SetFocus();
   return true;
+}
+
+void TLabel::SetAutoSize(bool on) {
+  autoSize_ = on;
+  AdjustBounds();
+}
+
+void TLabel::SetWordWrap(bool on) {
+  wordWrap_ = on;
+  const LONG style = GetWindowLongW(Handle(), GWL_STYLE) & ~LONG(SS_TYPEMASK);
+  SetWindowLongW(Handle(), GWL_STYLE, style | (on ? SS_LEFT : SS_LEFTNOWORDWRAP));
+  Invalidate();
+  AdjustBounds();
+}
+
+void TLabel::AdjustBounds() {
+  if (!autoSize_ || wordWrap_ || !Handle()) return;
+  // An empty label keeps the height of a line.
+  const std::wstring text = Caption().empty() ? L" " : Caption();
+  RECT r{};
+  {
+    TWindowDC dc(Handle());
+    TSelectObject sel(dc.get(), HGDIOBJ(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
+    const UINT prefix = (GetWindowLongW(Handle(), GWL_STYLE) & SS_NOPREFIX) ? DT_NOPREFIX : 0;
+    DrawTextW(dc.get(), text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_EXPANDTABS | prefix);
+  }
+  const RECT b = BoundsRect();
+  if (b.right - b.left != r.right || b.bottom - b.top != r.bottom) SetBounds(b.left, b.top, r.right, r.bottom);
+}
+
+LRESULT TLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  const LRESULT result = TControl::WndProc(msg, wp, lp);
+  if (msg == WM_SETTEXT || msg == WM_SETFONT || msg == WM_SIZE) AdjustBounds();
+  return result;
 }
 
 TButton::TButton(TControl* parent, const std::wstring& caption) : TControl(parent) {

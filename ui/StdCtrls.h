@@ -5,6 +5,7 @@
 
 #include "Controls.h"
 
+// Text on one line, cut at the right edge, unless WordWrap breaks it into lines.
 class TLabel : public TControl {
 public:
   TLabel(TControl* parent, const std::wstring& caption);
@@ -12,6 +13,20 @@ public:
   bool IsLabel() const override { return true; }
   // Only a label with a focus control takes its accelerator: it moves the focus there.
   bool DialogChar(wchar_t ch) override;
+  // A label on one line takes the size of its text whenever it is placed, its text changes
+  // or its font does; one that wraps keeps the size it is given.
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool on);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool on);
+
+protected:
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+  void AdjustBounds();
+  bool autoSize_ = true;
+  bool wordWrap_ = false;
 };
 
 class TButton : public TControl {

@@ -37,6 +37,18 @@ protected:
   static std::wstring Ini() { return ChangeFileExt(Application().ExeName(), L".ini"); }
 };
 
+// The caption on one line in the control's font, the accelerator's "&" left out.
+SIZE LabelTextSize(TControl* c) {
+  const std::wstring text = c->Caption();
+  HDC dc = GetDC(c->Handle());
+  HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageW(c->Handle(), WM_GETFONT, 0, 0)));
+  RECT r{};
+  DrawTextW(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+  SelectObject(dc, old);
+  ReleaseDC(c->Handle(), dc);
+  return {r.right, r.bottom};
+}
+
 struct Expected {
   const wchar_t* name;
   int left, top, width, height;
@@ -83,6 +95,13 @@ TEST_F(MainWindow, LayoutPlacesEveryControlAtTheScreensDensity) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(e.name)));
     EXPECT_NEAR(r.left, S(e.left), 1);
     EXPECT_NEAR(r.top, S(e.top), 1);
+    if (dynamic_cast<TLabel*>(c)) {
+      // A label is as large as its text, which the design's size was made to fit.
+      const SIZE text = LabelTextSize(c);
+      EXPECT_EQ(r.right - r.left, text.cx);
+      EXPECT_EQ(r.bottom - r.top, text.cy);
+      continue;
+    }
     EXPECT_NEAR(r.right - r.left, S(e.width), 1);
     EXPECT_NEAR(r.bottom - r.top, S(e.height), 1);
   }

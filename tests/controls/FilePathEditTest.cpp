@@ -40,13 +40,6 @@ struct TGlyphPixels {
   COLORREF at[16][16];
 };
 
-// A real click of the left mouse button at the screen point. Like a key press, the first
-// input of every other xdotool run gets lost; a lone Shift in front takes that loss. No
-// --sync: xdotool waits forever for a move to where the pointer is already.
-bool ClickAt(POINT p) {
-  return Xdotool(L"key shift mousemove " + std::to_wstring(p.x) + L" " + std::to_wstring(p.y) + L" sleep 0.2 click 1");
-}
-
 // The client area's pixels left of the button, as the screen shows them.
 std::vector<COLORREF> PaintedArea(TFilePathEdit* edit) {
   RedrawWindow(edit->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);

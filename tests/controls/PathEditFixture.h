@@ -38,6 +38,23 @@ protected:
   }
 };
 
+// A real click of a mouse button (xdotool's number: 1 left, 3 right) at the screen point, or
+// with "mousedown 1" only a press. Like a key press, the first input of every other xdotool
+// run gets lost; a lone Shift in front takes that loss. No --sync: xdotool waits forever for
+// a move to where the pointer is already.
+inline bool ClickAt(POINT p, const std::wstring& action = L"click 1") {
+  return Xdotool(L"key shift mousemove " + std::to_wstring(p.x) + L" " + std::to_wstring(p.y) + L" sleep 0.2 " +
+                 action);
+}
+
+// The centre of a control, on the screen.
+inline POINT ScreenCentre(TControl* c) {
+  const RECT r = c->BoundsRect();
+  POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(GetParent(c->Handle()), &p);
+  return p;
+}
+
 class PathEdit : public testing::Test {
 protected:
   void SetUp() override {
