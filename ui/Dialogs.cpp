@@ -277,7 +277,12 @@ bool TOpenDialog::Execute() {
 
 namespace {
 int CALLBACK BrowseCallback(HWND wnd, UINT msg, LPARAM, LPARAM data) {
-  if (msg == BFFM_INITIALIZED) SendMessageW(wnd, BFFM_SETSELECTIONW, TRUE, data);
+  // Wine's browser may still fill its tree after this and fall back to the desktop; the
+  // posted request arrives once the dialog's own loop runs, after the tree is complete.
+  if (msg == BFFM_INITIALIZED) {
+    SendMessageW(wnd, BFFM_SETSELECTIONW, TRUE, data);
+    PostMessageW(wnd, BFFM_SETSELECTIONW, TRUE, data);
+  }
   return 0;
 }
 } // namespace
