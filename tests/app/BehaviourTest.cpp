@@ -11,19 +11,13 @@
 #include "DialogUser.h"
 #include "Main.h"
 #include "PathParts.h"
+#include "TestFiles.h"
 #include "WindowTesting.h"
 
 namespace {
 using Items = std::vector<std::wstring>;
 const wchar_t* const Normal = L"通常起動";
 const wchar_t* const Root = L"Software\\Borland\\Delphi";
-
-std::string Cp932(const std::wstring& text) {
-  const int n = WideCharToMultiByte(932, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string bytes(size_t(n), '\0');
-  WideCharToMultiByte(932, 0, text.data(), int(text.size()), bytes.data(), n, nullptr, nullptr);
-  return bytes;
-}
 
 void SetValue(const std::wstring& key, const std::wstring& name, DWORD type, const void* data, DWORD size) {
   HKEY k;
@@ -155,23 +149,8 @@ protected:
     Application().DestroyForms();
     Quorvane = nullptr;
   }
-  void WriteIni(const std::string& bytes) {
-    HANDLE f = CreateFileW(ini.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(f, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(f, bytes.data(), DWORD(bytes.size()), &written, nullptr);
-    CloseHandle(f);
-  }
-  std::string ReadIni() {
-    std::string bytes;
-    HANDLE f = CreateFileW(ini.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return "(no file)";
-    char buf[4096];
-    DWORD got = 0;
-    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got) bytes.append(buf, got);
-    CloseHandle(f);
-    return bytes;
-  }
+  void WriteIni(const std::string& bytes) { ASSERT_TRUE(WriteFileBytes(ini, bytes)); }
+  std::string ReadIni() { return FileBytes(ini); }
   // A settings file whose project list is the given one, the entry at index selected.
   void WriteActives(const Items& items, int index) {
     std::string bytes = "[BootOption]\r\nActiveItemIndex=" + std::to_string(index) + "\r\n\r\n[Actives]\r\n";

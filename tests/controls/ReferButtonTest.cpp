@@ -7,19 +7,6 @@
 #include "PathEditFixture.h"
 
 namespace {
-// A window's client area as the screen shows it.
-std::vector<COLORREF> Pixels(HWND w) {
-  RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  RECT r;
-  GetClientRect(w, &r);
-  std::vector<COLORREF> px;
-  HDC dc = GetDC(w);
-  for (int y = 0; y < r.bottom; ++y)
-    for (int x = 0; x < r.right; ++x) px.push_back(GetPixel(dc, x, y));
-  ReleaseDC(w, dc);
-  return px;
-}
-
 // A plain window in the colour of the brush in its user data, also behind the corners of
 // its buttons.
 LRESULT CALLBACK BackgroundProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {

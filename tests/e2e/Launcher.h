@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
+
 inline std::wstring WindowsPath(const char* unixPath) {
   std::wstring p = L"Z:";
   for (const char* c = unixPath; *c; ++c) p += *c == '/' ? L'\\' : wchar_t(*c);
@@ -244,22 +246,7 @@ protected:
   }
 
   // The command lines the stand-in IDE was started with, in order.
-  std::vector<std::wstring> IdeCommandLines() const {
-    std::vector<std::wstring> lines;
-    HANDLE f = CreateFileW(ideLog.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return lines;
-    std::string utf8(GetFileSize(f, nullptr), '\0');
-    DWORD got = 0;
-    ReadFile(f, utf8.data(), DWORD(utf8.size()), &got, nullptr);
-    CloseHandle(f);
-    utf8.resize(got);
-    std::wstring text(utf8.size(), L'\0');
-    text.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), text.data(), int(text.size())));
-    for (size_t start = 0, end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1)
-      lines.push_back(text.substr(start, end - start));
-    return lines;
-  }
+  std::vector<std::wstring> IdeCommandLines() const { return Utf8Lines(ideLog); }
 
   std::wstring QuotedIde() const { return L"\"" + ide + L"\""; }
 
@@ -289,17 +276,7 @@ protected:
     Sleep(300);
   }
 
-  std::string Settings() const {
-    std::string bytes;
-    HANDLE f =
-        CreateFileW((dir + L"Quorvane.ini").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return "(no file)";
-    char buf[4096];
-    DWORD got = 0;
-    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got) bytes.append(buf, got);
-    CloseHandle(f);
-    return bytes;
-  }
+  std::string Settings() const { return FileBytes(dir + L"Quorvane.ini"); }
 
   // Starts the program with the given arguments and waits for its window.
   void Start(const std::wstring& args) {

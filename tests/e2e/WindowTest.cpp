@@ -6,12 +6,6 @@
 #include <commctrl.h>
 
 namespace {
-std::string Cp932(const std::wstring& text) {
-  const int n = WideCharToMultiByte(932, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string bytes(size_t(n), '\0');
-  WideCharToMultiByte(932, 0, text.data(), int(text.size()), bytes.data(), n, nullptr, nullptr);
-  return bytes;
-}
 
 class Window : public Launcher {
 protected:

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Application.h"
 
@@ -69,4 +70,17 @@ inline std::wstring CloseErrorBox(const std::wstring& title, DWORD timeoutMs = 1
   }
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   return message;
+}
+
+// A window's client area as the screen shows it, freshly painted, row by row.
+inline std::vector<COLORREF> Pixels(HWND w) {
+  RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  RECT r;
+  GetClientRect(w, &r);
+  std::vector<COLORREF> px;
+  HDC dc = GetDC(w);
+  for (int y = 0; y < r.bottom; ++y)
+    for (int x = 0; x < r.right; ++x) px.push_back(GetPixel(dc, x, y));
+  ReleaseDC(w, dc);
+  return px;
 }

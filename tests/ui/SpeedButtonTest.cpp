@@ -20,18 +20,6 @@ public:
   const wchar_t* ClassName() const override { return L"TButtonForm"; }
 };
 
-std::vector<COLORREF> Pixels(HWND w) {
-  RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  RECT r;
-  GetClientRect(w, &r);
-  std::vector<COLORREF> px;
-  HDC dc = GetDC(w);
-  for (int y = 0; y < r.bottom; ++y)
-    for (int x = 0; x < r.right; ++x) px.push_back(GetPixel(dc, x, y));
-  ReleaseDC(w, dc);
-  return px;
-}
-
 TEST(SpeedButton, HasThePushButtonFaceRaisedPressedWhileHeldAndDisabled) {
   TButtonForm form;
   form.Create();

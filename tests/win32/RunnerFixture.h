@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
+
 class RunnerFixture : public testing::Test {
 protected:
   std::wstring dir;     // with a trailing delimiter
@@ -48,22 +50,7 @@ protected:
 
   std::wstring Quoted() const { return L"\"" + sleeper + L"\""; }
 
-  std::vector<std::wstring> LogLines() const {
-    std::vector<std::wstring> lines;
-    HANDLE f = CreateFileW(log.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return lines;
-    std::string utf8(GetFileSize(f, nullptr), '\0');
-    DWORD got = 0;
-    ReadFile(f, utf8.data(), DWORD(utf8.size()), &got, nullptr);
-    CloseHandle(f);
-    utf8.resize(got);
-    std::wstring text(utf8.size(), L'\0');
-    text.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), text.data(), int(text.size())));
-    for (size_t start = 0, end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1)
-      lines.push_back(text.substr(start, end - start));
-    return lines;
-  }
+  std::vector<std::wstring> LogLines() const { return Utf8Lines(log); }
 
   // The show command the program was given, -1 when it was told none.
   int LoggedShow() const {
