@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "FormSettings.h"
+#include "SettingsExamples.h"
 #include "native/PosixTextFileSystem.h"
 
 #define QV_CHECK(condition)                                                                                            \
@@ -113,17 +113,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
   std::ofstream(place.iniName, std::ios::binary | std::ios::trunc) << file;
   // The create handler on whatever the file holds.
-  LoadLikeFormCreate(place.exe, files);
+  LoadSettings(place.exe, files);
 
+  // The destroy handler, which never encodes empty lines; the fuzzer also writes "Actives"
+  // once more with them encoded.
   std::vector<std::wstring> saved;
   {
     TMemIniFileEx ini(place.exe, files);
-    WriteLikeFormDestroy(ini, s, encodeEmpty);
+    s.Save(ini);
+    if (encodeEmpty) {
+      ini.WriteLines(L"Actives", s.Actives, true);
+      ini.UpdateFile();
+    }
     saved = Content(ini);
   }
 
   QV_CHECK(Content(TMemIniFile(place.ini, files)) == saved);
-  const TFormSettings back = LoadLikeFormCreate(place.exe, files);
+  const TFormSettings back = LoadSettings(place.exe, files);
   QV_CHECK(back.NoProject == s.NoProject && back.ShowHeapMemory == s.ShowHeapMemory && back.HeapVerify == s.HeapVerify);
   QV_CHECK(back.Splash == s.Splash && back.ActiveItemIndex == s.ActiveItemIndex);
   QV_CHECK(back.LastUseIDE == Strip(s.LastUseIDE));

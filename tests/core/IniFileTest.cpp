@@ -11,14 +11,12 @@
 
 #include "Errors.h"
 #include "ExIniFiles.h"
-#include "FormSettings.h"
 #include "FormSettingsPrinter.h"
+#include "SettingsExamples.h"
 #include "native/PosixTextFileSystem.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-// "通常起動" in code page 932.
 
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
@@ -48,8 +46,8 @@ protected:
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
     return names;
   }
-  TFormSettings Load() { return LoadLikeFormCreate(exe, files); }
-  void Save(const TFormSettings& s) { SaveLikeFormDestroy(exe, files, s); }
+  TFormSettings Load() { return LoadSettings(exe, files); }
+  void Save(const TFormSettings& s) { SaveSettings(exe, files, s); }
 };
 
 TEST_F(SettingsFile, FirstCloseWritesTheExampleFileByteForByte) {
@@ -277,9 +275,9 @@ TEST_F(SettingsFile, AReadOnlyFileIsRefusedAndStaysAsItWas) {
 
 TEST_F(SettingsFile, AMissingFolderLoadsDefaultsAndCannotBeSaved) {
   const std::wstring missing = Wide(dir) + L"/gone/Quorvane.exe";
-  EXPECT_EQ(LoadLikeFormCreate(missing, files), TFormSettings());
+  EXPECT_EQ(LoadSettings(missing, files), TFormSettings());
   try {
-    SaveLikeFormDestroy(missing, files, TFormSettings());
+    SaveSettings(missing, files, TFormSettings());
     ADD_FAILURE() << "no error";
   } catch (const EFileError& e) {
     EXPECT_EQ(e.Message(),

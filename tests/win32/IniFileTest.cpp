@@ -4,14 +4,12 @@
 #include <windows.h>
 
 #include "Errors.h"
-#include "FormSettings.h"
 #include "FormSettingsPrinter.h"
 #include "ScopedWin.h"
+#include "SettingsExamples.h"
 #include "TextFileSystem.h"
 
 namespace {
-// "通常起動" in code page 932.
-
 std::wstring SystemText(DWORD error) {
   wchar_t* buffer = nullptr;
   FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -70,8 +68,8 @@ protected:
     bytes.resize(got);
     return bytes;
   }
-  TFormSettings Load() { return LoadLikeFormCreate(exe, files); }
-  void Save(const TFormSettings& s) { SaveLikeFormDestroy(exe, files, s); }
+  TFormSettings Load() { return LoadSettings(exe, files); }
+  void Save(const TFormSettings& s) { SaveSettings(exe, files, s); }
 
   // The message of the EFileError that f raises; empty when it raises none.
   template <class F> static std::wstring ErrorOf(F f) {
