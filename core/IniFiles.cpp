@@ -1,5 +1,6 @@
 #include "IniFiles.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -69,6 +70,10 @@ std::optional<std::int32_t> ParseInteger(std::wstring_view text) {
   return static_cast<std::int32_t>(value);
 }
 } // namespace
+
+std::wstring_view FirstLine(std::wstring_view text) {
+  return text.substr(0, std::min(text.find(L'\r'), text.find(L'\n')));
+}
 
 TMemIniFile::TMemIniFile(std::wstring fileName, TTextFileSystem& files)
     : fileName_(std::move(fileName)), files_(files) {
@@ -149,7 +154,9 @@ std::wstring TMemIniFile::ReadString(const std::wstring& section, const std::wst
   return value ? std::wstring(*value) : def;
 }
 
-void TMemIniFile::WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
+void TMemIniFile::WriteString(const std::wstring& sectionName, const std::wstring& keyName,
+                              const std::wstring& valueText) {
+  const std::wstring_view section = FirstLine(sectionName), key = FirstLine(keyName), value = FirstLine(valueText);
   TSection* s = FindSection(section);
   if (!s) {
     sections_.push_back(NewSection(text_, section));

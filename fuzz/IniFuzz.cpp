@@ -1,6 +1,7 @@
 // Loads arbitrary bytes as the settings file, makes the destroy handler's writes with arbitrary
 // values, saves, and loads again: every value must come back as the list and the controls
-// would show it, and the saved file must load to exactly the content that was saved.
+// would show it (up to its first line break), and the saved file must load to exactly the
+// content that was saved.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
 
@@ -42,7 +43,7 @@ std::wstring_view Strip(std::wstring_view s) {
   return s;
 }
 
-// A text as a single-line control holds it: any characters but line breaks.
+// Any text, line breaks too: the save keeps what stands before the first of them.
 std::wstring Text(FuzzedDataProvider& in, TTextFileSystem& files) {
   const bool cp932 = in.ConsumeBool();
   const std::string bytes = in.ConsumeRandomLengthString(80);
@@ -51,7 +52,6 @@ std::wstring Text(FuzzedDataProvider& in, TTextFileSystem& files) {
     files.DecodeCp932(bytes, text);
   else
     AppendUtf8Decoded(bytes, text);
-  std::erase_if(text, [](wchar_t c) { return c == L'\r' || c == L'\n'; });
   return text;
 }
 
@@ -60,17 +60,17 @@ bool LooksLikeHeader(std::wstring_view line) {
   return line.size() >= 2 && line.front() == L'[' && line.back() == L']';
 }
 
-// The list after a save and a load: each item stripped, blanks around its first "=" gone,
-// empty items and items starting with ";" dropped (an empty item kept as the marker when
-// encoded); the built-in item alone when nothing is left.
+// The list after a save and a load: each item up to its first line break, stripped, blanks
+// around its first "=" gone, empty items and items starting with ";" dropped (an empty item
+// kept as the marker when encoded); the built-in item alone when nothing is left.
 std::vector<std::wstring> ListAfterReload(const std::vector<std::wstring>& items, bool encodeEmpty) {
   std::vector<std::wstring> list;
   for (const std::wstring& item : items) {
-    if (item.empty() && encodeEmpty) {
+    if (FirstLine(item).empty() && encodeEmpty) {
       list.emplace_back();
       continue;
     }
-    const std::wstring_view line = Strip(item);
+    const std::wstring_view line = Strip(FirstLine(item));
     if (line.empty() || line.front() == L';') continue;
     const size_t eq = line.find(L'=');
     std::wstring stored(line);
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     item = Text(in, files);
     // An item that looks like a header starts a section of its own at the save, and the
     // items after it leave the list; that is the rule, and not what is checked here.
-    if (LooksLikeHeader(item)) item.insert(0, 1, L'_');
+    if (LooksLikeHeader(FirstLine(item))) item.insert(0, 1, L'_');
   }
 
   std::ofstream(place.iniName, std::ios::binary | std::ios::trunc) << file;
@@ -132,8 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const TFormSettings back = LoadSettings(place.exe, files);
   QV_CHECK(back.NoProject == s.NoProject && back.ShowHeapMemory == s.ShowHeapMemory && back.HeapVerify == s.HeapVerify);
   QV_CHECK(back.Splash == s.Splash && back.ActiveItemIndex == s.ActiveItemIndex);
-  QV_CHECK(back.LastUseIDE == Strip(s.LastUseIDE));
-  QV_CHECK(back.BootSnd == Strip(s.BootSnd));
+  QV_CHECK(back.LastUseIDE == Strip(FirstLine(s.LastUseIDE)));
+  QV_CHECK(back.BootSnd == Strip(FirstLine(s.BootSnd)));
   QV_CHECK(back.Actives == ListAfterReload(s.Actives, encodeEmpty));
   return 0;
 }

@@ -244,6 +244,35 @@ TEST_F(SettingsFile, TextOutsideCodePage932IsSavedAsUtf8WithByteOrderMark) {
   EXPECT_EQ(Load(), TFormSettings());
 }
 
+TEST_F(SettingsFile, NoValueOrItemCanStartALineOfItsOwn) {
+  TFormSettings s = ExampleSettings();
+  s.BootSnd = L"a.wav\r\n[Actives]\r\nX";
+  s.LastUseIDE = L"Delphi 7\nNP=1";
+  s.Actives = {L"通常起動", L"C:\\a.dpr\r\n[Evil]\r\nY", L"C:\\b.dpr\rZ=1", L"\nC:\\c.dpr", L"[X]"};
+  Save(s);
+  EXPECT_EQ(Disk(), "[DelphiOption]\r\nNP=0\r\nHM=1\r\nHV=0\r\nSplash=0\r\n\r\n"
+                    "[BootOption]\r\nActiveItemIndex=1\r\nLastUseIDE=Delphi 7\r\n\r\n"
+                    "[Path]\r\nBootSnd=a.wav\r\n\r\n"
+                    "[Actives]\r\n" +
+                        NormalBootCp932 + "\r\nC:\\a.dpr\r\nC:\\b.dpr\r\n\r\n[X]\r\n\r\n");
+  TFormSettings back = s;
+  back.BootSnd = L"a.wav";
+  back.LastUseIDE = L"Delphi 7";
+  // An item that looks like a header still starts a section of its own.
+  back.Actives = {L"通常起動", L"C:\\a.dpr", L"C:\\b.dpr"};
+  EXPECT_EQ(Load(), back);
+}
+
+TEST_F(SettingsFile, NoSectionNameOrKeyCanStartALineOfItsOwn) {
+  {
+    TMemIniFileEx ini(exe, files);
+    ini.WriteString(L"S\r\n[T]", L"k\nx", L"v\r");
+    ini.WriteLines(L"A\n[B]", {L"x"}, false);
+    ini.UpdateFile();
+  }
+  EXPECT_EQ(Disk(), "[S]\r\nk=v\r\n\r\n[A]\r\nx\r\n\r\n");
+}
+
 TEST_F(SettingsFile, LoadsAnyLineEnding) {
   Put("[Actives]\ra\nb\r\n\r\nc\n\rd");
   EXPECT_EQ(Load().Actives, (std::vector<std::wstring>{L"a", L"b", L"c", L"d"}));

@@ -119,6 +119,14 @@ TEST_F(SettingsFileOnWine, TextOutsideCodePage932IsSavedAsUtf8) {
   }
 }
 
+TEST_F(SettingsFileOnWine, NoValueCanStartALineOfItsOwn) {
+  TFormSettings s = ExampleSettings();
+  s.BootSnd = L"a.wav\r\n[Actives]\r\nX";
+  Save(s);
+  s.BootSnd = L"a.wav";
+  EXPECT_EQ(Load(), s);
+}
+
 TEST_F(SettingsFileOnWine, AReadOnlyFileIsRefusedAndStaysAsItWas) {
   Put("[Path]\r\nBootSnd=old\r\n");
   ASSERT_TRUE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY));
