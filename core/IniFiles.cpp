@@ -80,7 +80,7 @@ TMemIniFile::TMemIniFile(std::wstring fileName, TTextFileSystem& files)
   const std::optional<std::string> bytes = files_.ReadAll(fileName_);
   if (!bytes) return;
   text_.reserve(bytes->size() + bytes->size() / 8);
-  DecodeTextLines(*bytes, files_, text_, [this](size_t at, size_t length) {
+  encoding_ = DecodeTextLines(*bytes, files_, text_, [this](size_t at, size_t length) {
     ParseLine(text_, sections_, {at, length});
   });
 }
@@ -245,4 +245,4 @@ void TMemIniFile::SetStrings(const std::vector<std::wstring_view>& lines) {
   }
 }
 
-void TMemIniFile::UpdateFile() { files_.WriteAtomically(fileName_, EncodeText(GetStrings(), files_)); }
+void TMemIniFile::UpdateFile() { files_.WriteAtomically(fileName_, EncodeText(GetStrings(), files_, encoding_)); }

@@ -55,7 +55,8 @@ public:
   // from GetStrings.
   void SetStrings(const std::vector<std::wstring_view>& lines);
 
-  // Writes the whole content to the file, every line ended by CR LF.
+  // Writes the whole content to the file, every line ended by CR LF, in the encoding it was
+  // read in as far as the content allows (EncodeText).
   void UpdateFile();
 
 private:
@@ -81,6 +82,7 @@ private:
 
   std::wstring fileName_;
   TTextFileSystem& files_;
+  TTextEncoding encoding_ = TTextEncoding::Cp932;
   std::wstring text_;
   std::vector<TSection> sections_;
 };

@@ -1,13 +1,19 @@
 // Loads arbitrary bytes as the settings file, makes the destroy handler's writes with arbitrary
 // values, saves, and loads again: every value must come back as the list and the controls
-// would show it (up to its first line break), and the saved file must load to exactly the
-// content that was saved.
+// would show it (up to its first line break), the saved file must load to exactly the content
+// that was saved, and a save of that load must write the same bytes again.
+//
+// Where the content holds escaped bytes (bytes of the input that are no character), only the
+// bytes are checked: such bytes may happen to be valid UTF-8 side by side, and then read as
+// the UTF-8 character next time; no byte is lost either way.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "SettingsExamples.h"
 #include "native/PosixTextFileSystem.h"
@@ -43,16 +49,28 @@ std::wstring_view Strip(std::wstring_view s) {
   return s;
 }
 
-// Any text, line breaks too: the save keeps what stands before the first of them.
+bool IsEscaped(wchar_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+
+bool HoldsEscaped(std::wstring_view text) { return std::any_of(text.begin(), text.end(), IsEscaped); }
+
+// Any text, line breaks too: the save keeps what stands before the first of them. Escaped
+// bytes only when asked for, as a value read from a file may hold them.
 std::wstring Text(FuzzedDataProvider& in, TTextFileSystem& files) {
   const bool cp932 = in.ConsumeBool();
+  const bool escaped = in.ConsumeBool();
   const std::string bytes = in.ConsumeRandomLengthString(80);
   std::wstring text;
   if (cp932)
-    files.DecodeCp932(bytes, text);
+    AppendCp932Decoded(bytes, files, text);
   else
     AppendUtf8Decoded(bytes, text);
+  if (!escaped) std::erase_if(text, IsEscaped);
   return text;
+}
+
+std::string Disk(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 bool LooksLikeHeader(std::wstring_view line) {
@@ -127,7 +145,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     saved = Content(ini);
   }
+  const std::string bytes = Disk(place.iniName);
 
+  // Loaded and saved once more without a change, the file keeps every byte.
+  TMemIniFile(place.ini, files).UpdateFile();
+  QV_CHECK(Disk(place.iniName) == bytes);
+
+  if (std::any_of(saved.begin(), saved.end(), HoldsEscaped)) return 0;
   QV_CHECK(Content(TMemIniFile(place.ini, files)) == saved);
   const TFormSettings back = LoadSettings(place.exe, files);
   QV_CHECK(back.NoProject == s.NoProject && back.ShowHeapMemory == s.ShowHeapMemory && back.HeapVerify == s.HeapVerify);
