@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
   std::ofstream(place.iniName, std::ios::binary | std::ios::trunc) << file;
   // The create handler on whatever the file holds.
-  LoadSettings(place.exe, files);
+  LoadLikeFormCreate(place.exe, files);
 
   // The destroy handler, which never encodes empty lines; the fuzzer also writes "Actives"
   // once more with them encoded.
@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
   if (std::any_of(saved.begin(), saved.end(), HoldsEscaped)) return 0;
   QV_CHECK(Content(TMemIniFile(place.ini, files)) == saved);
-  const TFormSettings back = LoadSettings(place.exe, files);
+  const TFormSettings back = LoadLikeFormCreate(place.exe, files);
   QV_CHECK(back.NoProject == s.NoProject && back.ShowHeapMemory == s.ShowHeapMemory && back.HeapVerify == s.HeapVerify);
   QV_CHECK(back.Splash == s.Splash && back.ActiveItemIndex == s.ActiveItemIndex);
   QV_CHECK(back.LastUseIDE == Strip(FirstLine(s.LastUseIDE)));

@@ -50,7 +50,7 @@ const TBenchFile& FileFor(int lines) {
     s.Actives.push_back((i % 4 ? L"C:\\Projects\\Client" : L"C:\\開発\\顧客") + n + L"\\Source\\Project" + n + L".dpr");
   }
   TPosixTextFileSystem files;
-  SaveSettings(f.exe, files, s);
+  SaveLikeFormDestroy(f.exe, files, s);
   return f;
 }
 
@@ -58,7 +58,7 @@ void FormCreate(benchmark::State& state) {
   const TBenchFile& f = FileFor(int(state.range(0)));
   TPosixTextFileSystem files;
   for (auto _ : state) {
-    auto list = std::make_unique<TFormSettings>(LoadSettings(f.exe, files));
+    auto list = std::make_unique<TFormSettings>(LoadLikeFormCreate(f.exe, files));
     // The window keeps its list; freeing it is no part of the handler.
     state.PauseTiming();
     list.reset();
@@ -70,8 +70,8 @@ void FormCreate(benchmark::State& state) {
 void FormDestroy(benchmark::State& state) {
   const TBenchFile& f = FileFor(int(state.range(0)));
   TPosixTextFileSystem files;
-  const TFormSettings s = LoadSettings(f.exe, files);
-  for (auto _ : state) SaveSettings(f.exe, files, s);
+  const TFormSettings s = LoadLikeFormCreate(f.exe, files);
+  for (auto _ : state) SaveLikeFormDestroy(f.exe, files, s);
   state.counters["lines/s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
 }
 

@@ -46,8 +46,8 @@ protected:
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
     return names;
   }
-  TFormSettings Load() { return LoadSettings(exe, files); }
-  void Save(const TFormSettings& s) { SaveSettings(exe, files, s); }
+  TFormSettings Load() { return LoadLikeFormCreate(exe, files); }
+  void Save(const TFormSettings& s) { SaveLikeFormDestroy(exe, files, s); }
 };
 
 TEST_F(SettingsFile, FirstCloseWritesTheExampleFileByteForByte) {
@@ -385,9 +385,9 @@ TEST_F(SettingsFile, AReadOnlyFileIsRefusedAndStaysAsItWas) {
 
 TEST_F(SettingsFile, AMissingFolderLoadsDefaultsAndCannotBeSaved) {
   const std::wstring missing = Wide(dir) + L"/gone/Quorvane.exe";
-  EXPECT_EQ(LoadSettings(missing, files), TFormSettings());
+  EXPECT_EQ(LoadLikeFormCreate(missing, files), TFormSettings());
   try {
-    SaveSettings(missing, files, TFormSettings());
+    SaveLikeFormDestroy(missing, files, TFormSettings());
     ADD_FAILURE() << "no error";
   } catch (const EFileError& e) {
     EXPECT_EQ(e.Message(),

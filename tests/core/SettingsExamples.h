@@ -34,7 +34,7 @@ inline TFormSettings ExampleSettings() {
 }
 
 // The create handler's reading: a fresh instance, released without writing.
-inline TFormSettings LoadSettings(const std::wstring& exePath, TTextFileSystem& files) {
+inline TFormSettings LoadLikeFormCreate(const std::wstring& exePath, TTextFileSystem& files) {
   TMemIniFileEx ini(exePath, files);
   TFormSettings s;
   s.Load(ini);
@@ -43,7 +43,7 @@ inline TFormSettings LoadSettings(const std::wstring& exePath, TTextFileSystem& 
 
 // The destroy handler's writing: a fresh instance, which reads the file again, then the writes
 // and the save.
-inline void SaveSettings(const std::wstring& exePath, TTextFileSystem& files, const TFormSettings& s) {
+inline void SaveLikeFormDestroy(const std::wstring& exePath, TTextFileSystem& files, const TFormSettings& s) {
   TMemIniFileEx ini(exePath, files);
   s.Save(ini);
 }

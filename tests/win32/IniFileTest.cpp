@@ -68,8 +68,8 @@ protected:
     bytes.resize(got);
     return bytes;
   }
-  TFormSettings Load() { return LoadSettings(exe, files); }
-  void Save(const TFormSettings& s) { SaveSettings(exe, files, s); }
+  TFormSettings Load() { return LoadLikeFormCreate(exe, files); }
+  void Save(const TFormSettings& s) { SaveLikeFormDestroy(exe, files, s); }
 
   // The message of the EFileError that f raises; empty when it raises none.
   template <class F> static std::wstring ErrorOf(F f) {
