@@ -1,11 +1,19 @@
 #include "Main.h"
 
+#include "Application.h"
 #include "CommandLine.h"
+#include "Dialogs.h"
 #include "Errors.h"
+#include "FormSettings.h"
 #include "IdeRegistry.h"
 #include "PathParts.h"
 #include "Registry.h"
-#include "Application.h"
+#include "ResourceIds.h"
+#include "TextFileSystem.h"
+#include "stdDialogs.h"
+#include "stdFiles.h"
+#include "stdInt.h"
+#include "stdVCLCtrl.h"
 
 TQuorvane* Quorvane = nullptr;
 std::wstring ExeDir;
@@ -13,6 +21,12 @@ std::wstring IdeAppPath;
 
 namespace {
 const wchar_t* const NormalBootItem = L"通常起動";
+
+std::wstring LoadText(UINT id) {
+  const wchar_t* text = nullptr;
+  const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
+  return length > 0 ? std::wstring(text, size_t(length)) : std::wstring();
+}
 
 // Version names compare like the system compares them without regard to case.
 int IndexOfText(const TComboBox& box, const std::wstring& text) {
@@ -34,23 +48,62 @@ TQuorvane::TQuorvane() {
 
 TQuorvane::~TQuorvane() = default;
 
+TTextFileSystem& TQuorvane::Files() {
+  if (!files_) files_ = std::make_unique<TWin32TextFileSystem>();
+  return *files_;
+}
+
 TRegistryHive& TQuorvane::Registry() {
   if (!registry_) registry_ = std::make_unique<TWin32Registry>();
   return *registry_;
 }
 
+// Steps in the order the window fills itself; an error ends the handler where it happens and
+// the window opens with what it has by then.
 void TQuorvane::FormCreate(TObject* sender) {
   IDEVersion->SetItems(ListIdeVersions(Registry()));
   const std::wstring wanted = ParamStr(GetCommandLineW(), 1);
   if (!wanted.empty()) IDEVersion->SetItemIndex(IndexOfText(*IDEVersion, wanted));
-  if (IDEVersion->ItemIndex() < 0 && IDEVersion->Count() > 0) IDEVersion->SetItemIndex(0);
-  ActiveProjects->SetItemIndex(0);
+
+  TFormSettings s;
+  {
+    TMemIniFileEx ini(Application().ExeName(), Files());
+    s.Load(ini);
+  }
+  // From here on the user's file has been read, so the close may write it back.
+  settingsLoaded_ = true;
+  ActiveProjects->SetItems(s.Actives);
+  NoProject->SetChecked(s.NoProject);
+  ShowHeapMemory->SetChecked(s.ShowHeapMemory);
+  HeapVerify->SetChecked(s.HeapVerify);
+  SplashScreen->SetItemIndex(s.Splash);
+  ActiveProjects->SetItemIndex(FitRange(s.ActiveItemIndex, 0, ActiveProjects->Count() - 1, false));
+  if (IDEVersion->ItemIndex() < 0 && IDEVersion->Count() > 0) {
+    const int last = IndexOfText(*IDEVersion, s.LastUseIDE);
+    IDEVersion->SetItemIndex(last >= 0 ? last : 0);
+  }
+  BootSound->SetText(s.BootSnd);
+
   ActiveProjectsClick(sender);
   IDEVersionClick(sender);
   if (HistoryProjects->Count() > 0) HistoryProjects->SetItemIndex(0);
 }
 
-void TQuorvane::FormDestroy(TObject*) {}
+void TQuorvane::FormDestroy(TObject*) {
+  // A run that never read the file would write its defaults over the user's list.
+  if (!settingsLoaded_) return;
+  TMemIniFileEx ini(Application().ExeName(), Files());
+  TFormSettings s;
+  s.NoProject = NoProject->Checked();
+  s.ShowHeapMemory = ShowHeapMemory->Checked();
+  s.HeapVerify = HeapVerify->Checked();
+  s.Splash = SplashScreen->ItemIndex();
+  s.ActiveItemIndex = ActiveProjects->ItemIndex();
+  s.LastUseIDE = IDEVersion->Text();
+  s.BootSnd = BootSound->Text();
+  s.Actives = ActiveProjects->Items();
+  s.Save(ini);
+}
 
 void TQuorvane::ActiveProjectsClick(TObject*) {
   Delete->SetEnabled(ActiveProjects->ItemIndex() > 0);
@@ -58,24 +111,54 @@ void TQuorvane::ActiveProjectsClick(TObject*) {
   Down->SetEnabled(Up->Enabled());
 }
 
-void TQuorvane::AddClick(TObject*) {}
-void TQuorvane::DeleteClick(TObject*) {}
-void TQuorvane::UpDownClick(TObject*) {}
-void TQuorvane::ClearAllHistoryClick(TObject*) {}
-void TQuorvane::AddProjectActiveClick(TObject*) {}
+void TQuorvane::AddClick(TObject*) {
+  TOpenDialog dialog;
+  dialog.Filter = LoadText(IDS_PROJECTFILTER);
+  dialog.FilterIndex = 1;
+  dialog.Options = ofHideReadOnly | ofEnableSizing;
+  if (dialog.Execute()) ActiveProjects->Add(dialog.FileName);
+}
+
+void TQuorvane::DeleteClick(TObject* sender) {
+  if (!AskYesNo(L"削除しますか？", mtConfirmation, 0)) return;
+  ActiveProjects->Delete(ActiveProjects->ItemIndex());
+  ActiveProjects->SetItemIndex(0);
+  ActiveProjectsClick(sender);
+}
+
+// An exchange, not a rotation: stepping past either end swaps with the entry at the other.
+void TQuorvane::UpDownClick(TObject* sender) {
+  const int selected = ActiveProjects->ItemIndex();
+  const int step = static_cast<TControl*>(sender)->Tag;
+  const int target = FitRange(selected + step, 1, ActiveProjects->Count() - 1, true);
+  ActiveProjects->Exchange(selected, target);
+  ActiveProjects->SetItemIndex(target);
+  ActiveProjectsClick(sender);
+}
+
+void TQuorvane::ClearAllHistoryClick(TObject*) {
+  if (!AskYesNoDefaultNo(L"りれきをすべて削除しますか？", mtConfirmation, 0)) return;
+  EraseClosedProjects(IDEVersion->Text());
+  HistoryProjects->Clear();
+}
+
+void TQuorvane::AddProjectActiveClick(TObject*) {
+  // With no history entry selected there is nothing to add; an empty entry would only be
+  // dropped again by the next save.
+  if (HistoryProjects->ItemIndex() < 0) return;
+  ActiveProjects->Add(ListSelectedText(*HistoryProjects));
+}
 
 void TQuorvane::IDEVersionClick(TObject*) {
   HistoryProjects->Clear();
   LoadClosedProjects(IDEVersion->Text());
 }
 
-void TQuorvane::OpenBinDirClick(TObject*) {}
+void TQuorvane::OpenBinDirClick(TObject*) { ShellRun(ExtractFolder(IdeAppPath), SW_SHOW, false); }
 
 void TQuorvane::AppExitClick(TObject*) { Close(); }
 
 void TQuorvane::ShowHelpClick(TObject*) { Application().HelpCommand(HELP_CONTENTS, 0); }
-
-void TQuorvane::BootClick(TObject*) {}
 
 void TQuorvane::ProjectsViewDrawItem(TListBox* control, int index, const RECT& rect, UINT state) {
   TCanvas& canvas = control->Canvas;
@@ -100,11 +183,11 @@ void TQuorvane::ProjectsViewDrawItem(TListBox* control, int index, const RECT& r
   if (ImageList) ImageList->Draw(canvas.Handle(), r.left, r.top, (dpr || normal) ? 0 : 1);
   r.left += 16 + 2;
   const std::wstring name = ExtractFileName(t);
-  canvas.DrawText(name, r, DT_VCENTER);
+  canvas.DrawText(name, r, DT_VCENTER | DT_NOPREFIX);
   r.left += canvas.TextWidth(name);
   if (!normal) {
     std::wstring folder = L"(" + ExtractFolder(t) + L")";
-    canvas.DrawText(folder, r, DT_PATH_ELLIPSIS | DT_VCENTER);
+    canvas.DrawText(folder, r, DT_PATH_ELLIPSIS | DT_VCENTER | DT_NOPREFIX);
   }
 }
 

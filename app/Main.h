@@ -9,8 +9,11 @@
 #include "Forms.h"
 #include "Graphics.h"
 #include "StdCtrls.h"
+#include "stdFiles.h"
+#include "stdMedia.h"
 
 class TRegistryHive;
+class TTextFileSystem;
 
 class TQuorvane : public TForm {
 public:
@@ -64,12 +67,20 @@ public:
 
   // The registry the window reads the IDE's keys from.
   TRegistryHive& Registry();
+  // The disk the settings file is read from and written to.
+  TTextFileSystem& Files();
+  // Plays the boot sound: PlayWave, unless a test listens in its place.
+  bool (*PlayBootSound)(const std::wstring& fileName, bool wait) = PlayWave;
 
 protected:
   void BuildControls() override;
 
 private:
   std::unique_ptr<TRegistryHive> registry_;
+  std::unique_ptr<TTextFileSystem> files_;
+  // Whether the creation got as far as reading the settings file.
+  bool settingsLoaded_ = false;
+  bool booting_ = false; // a launch waits for the IDE
 };
 
 extern TQuorvane* Quorvane;
@@ -80,3 +91,7 @@ extern std::wstring IdeAppPath;
 void LoadClosedProjects(const std::wstring& version);
 // Deletes the version's recently closed projects from the registry.
 void EraseClosedProjects(const std::wstring& version);
+// The runner's poll callback while the IDE starts: the boot sound once the IDE has run for
+// more than 200 ms, and the stop as soon as the IDE's main window is visible.
+void WatchIdeStartup(const std::wstring& commandLine, std::uint32_t elapsed, const PROCESS_INFORMATION& info,
+                     bool& stop);

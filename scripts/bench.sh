@@ -3,6 +3,8 @@
 #   scripts/bench.sh RunnerBench [iterations]
 #   scripts/bench.sh RegistryBench [rounds]
 #   scripts/bench.sh StartupBench [rounds]
+#   scripts/bench.sh WindowSettingsBench [rounds]
+#   scripts/bench.sh LaunchBench [runs]
 # Build dir: QV_BENCH_BUILD_DIR, default build-bench-w64.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # The main job: builds Quorvane for win64, prepares a demo Wine prefix in which two IDE
-# versions are registered (their "App" is the stand-in IDE), and starts Quorvane.exe in it:
-# on your display when there is one, otherwise on Xvfb, saving a screenshot.
+# versions are registered (their "App" is the stand-in IDE), and starts Quorvane.exe in it.
+# On your display you press Boot yourself. Without a display it runs on Xvfb (QV_DEMO_DISPLAY,
+# default :71): it picks a built-in splash (QV_DEMO_SPLASH, 1 or 2, default 1), presses Boot,
+# saves a screenshot while the splash stands over the main window and another once the
+# stand-in IDE's window shows, then prints the command line the IDE received and the settings
+# file saved, and ends what it started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -13,12 +17,29 @@ cmake --build "$build" --target Quorvane StandInIde
 
 demo=$root/${QV_BUILD_DIR:-build}/demo
 qv_wine_env "$demo/wineprefix"
+xvfb=
+launcher=
+# Ends what this script started: the launcher, the prefix's Wine processes, and Xvfb.
+cleanup() {
+  [ -n "$launcher" ] && kill "$launcher" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+}
 if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
   onscreen=1
 else
   onscreen=0
-  export DISPLAY=:71
-  qv_start_xvfb "$DISPLAY"
+  export DISPLAY=${QV_DEMO_DISPLAY:-:71}
+  trap cleanup EXIT
+  if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
+    rm -f "/tmp/.X${DISPLAY#:}-lock" "/tmp/.X11-unix/X${DISPLAY#:}"
+    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do
+      xdotool getdisplaygeometry >/dev/null 2>&1 && break
+      sleep 0.05
+    done
+  fi
 fi
 qv_boot_prefix
 
@@ -38,23 +59,58 @@ add '7.0\Closed Projects' File_2 "0,'C:\\作業\\日本語プロジェクト\\Ni
 add 6.0 App 'C:\Borland\Delphi6\Bin\delphi32.exe'
 add '6.0\Closed Projects' File_0 "0,'C:\\Work\\Old\\Legacy.dpr',0"
 
+# The stand-in IDE records its command line here and shows its window after three seconds,
+# long enough to see the splash.
+export QV_IDE_LOG='C:\Quorvane\ide.log' QV_IDE_DELAY=3000 QV_IDE_LIFETIME=20000
 cd "$c/Quorvane"
+rm -f ide.log
 if [ $onscreen = 1 ]; then
-  echo "demo: starting Quorvane on $DISPLAY (prefix $WINEPREFIX)"
-  exec wine Quorvane.exe
+  echo "demo: starting Quorvane on $DISPLAY (prefix $WINEPREFIX); press 起動(&E) to start the stand-in IDE"
+  exec wine Quorvane.exe 7.0
 fi
-wine Quorvane.exe &
-pid=$!
-for _ in $(seq 200); do
-  xdotool search --onlyvisible --name '^Delphi $' >/dev/null 2>&1 && break
+
+# Waits up to ten seconds for a visible window whose title matches; prints its id.
+window() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep . && return 0
+    sleep 0.1
+  done
+  echo "demo: no window '$1'" >&2
+  return 1
+}
+
+# From the state of a first start, so that the keys below choose the same every time.
+rm -f Quorvane.ini
+wine Quorvane.exe 7.0 &
+launcher=$!
+main=$(window '^Delphi $')
+sleep 0.5
+xdotool windowfocus --sync "$main"
+sleep 0.3
+# A lone Shift first: Wine drops the first key of every other xdotool run. Then the options
+# page, the splash group, the built-in picture, and Enter for Boot.
+downs=$(printf ' Down%.0s' $(seq "${QV_DEMO_SPLASH:-1}"))
+xdotool key --delay 80 shift alt+o alt+s $downs
+sleep 0.5
+xdotool key --delay 80 shift Return
+window '^ShowSplash$' >/dev/null
+sleep 0.3
+import -window root "$demo/splash.png"
+window '^Delphi \(stand-in\)$' >/dev/null
+sleep 0.3
+import -window root "$demo/ide.png"
+for _ in $(seq 150); do
+  kill -0 "$launcher" 2>/dev/null || break
   sleep 0.1
 done
-sleep 1
-shot="$demo/screenshot.png"
-import -window root "$shot"
-echo "demo: no display, so Quorvane ran on Xvfb $DISPLAY; screenshot saved to $shot"
-wid=$(xdotool search --onlyvisible --name '^Delphi $' | head -n 1 || true)
-[ -n "$wid" ] && xdotool windowclose "$wid" 2>/dev/null || true
-sleep 1
-kill $pid 2>/dev/null || true
-wineserver -k 2>/dev/null || true
+if kill -0 "$launcher" 2>/dev/null; then
+  echo "demo: the launcher is still running" >&2
+  exit 1
+fi
+launcher=
+echo "demo: no display, so Quorvane ran on Xvfb $DISPLAY"
+echo "demo: screenshots: $demo/splash.png (the splash over the main window), $demo/ide.png (the IDE's window)"
+echo "demo: the IDE's command line:"
+sed 's/^/  /' ide.log
+echo "demo: the settings Quorvane saved (Quorvane.ini):"
+if [ -f Quorvane.ini ]; then iconv -f CP932 -t UTF-8 Quorvane.ini | tr -d '\r' | sed 's/^/  /'; else echo "  (none)"; fi

@@ -3,9 +3,33 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 #include "Forms.h"
 #include "MessagePump.h"
+
+namespace {
+const UINT CM_PASSACTIVATION = WM_APP + 0x101;
+
+// Calls visit for every top-level window of the calling thread, the topmost first.
+void ForEachThreadWindow(const std::function<void(HWND)>& visit) {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND w, LPARAM p) CALLBACK -> BOOL {
+        (*reinterpret_cast<const std::function<void(HWND)>*>(p))(w);
+        return TRUE;
+      },
+      LPARAM(&visit));
+}
+
+// GetAncestor's root owner stops at an owned window without WS_POPUP, such as the main form.
+bool OwnedBy(HWND w, HWND owner) {
+  for (HWND o = GetWindow(w, GW_OWNER); o; o = GetWindow(o, GW_OWNER))
+    if (o == owner) return true;
+  return false;
+}
+} // namespace
 
 TApplication& Application() {
   static TApplication app;
@@ -31,6 +55,24 @@ std::wstring TApplication::ExeName() const {
   }
 }
 
+void TApplication::SetMainForm(TForm* form) {
+  mainForm_ = form;
+  if (window_) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hIcon = LoadIconW(wc.hInstance, L"MAINICON");
+  wc.lpszClassName = L"TApplication";
+  RegisterClassExW(&wc);
+  // A popup of no size in the middle of the screen: shown, so that it has the taskbar entry,
+  // yet nothing of it can be seen. Without a thick frame nothing enlarges it.
+  window_.reset(CreateWindowExW(0, wc.lpszClassName, Title.c_str(),
+                                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                                GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
+                                nullptr, wc.hInstance, nullptr));
+}
+
 void TApplication::Adopt(std::unique_ptr<TForm> form) { forms_.push_back(std::move(form)); }
 
 void TApplication::Destroy(TForm* form) {
@@ -39,7 +81,10 @@ void TApplication::Destroy(TForm* form) {
     std::unique_ptr<TForm> doomed = std::move(*it);
     forms_.erase(it);
     doomed->Destroying();
-    if (mainForm_ == form) mainForm_ = nullptr;
+    if (mainForm_ == form) {
+      mainForm_ = nullptr;
+      if (window_) ShowWindow(window_.get(), SW_HIDE);
+    }
     return;
   }
 }
@@ -54,13 +99,18 @@ void TApplication::DestroyForms() {
     }
     Destroy(last);
   }
+  hiddenByMinimize_.clear();
+  window_.reset();
 }
 
 void TApplication::HandleMessage(MSG& msg) {
-  if (msg.hwnd)
-    if (TForm* form = TForm::FromWindow(GetAncestor(msg.hwnd, GA_ROOT)); form && form->PreTranslateMessage(msg)) return;
-  TranslateMessage(&msg);
-  DispatchMessageW(&msg);
+  CallHandler([&] {
+    if (msg.hwnd)
+      if (TForm* form = TForm::FromWindow(GetAncestor(msg.hwnd, GA_ROOT)); form && form->PreTranslateMessage(msg))
+        return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  });
 }
 
 void TApplication::Run() {
@@ -81,9 +131,73 @@ void TApplication::Terminate() {
   PostQuitMessage(0);
 }
 
+HWND TApplication::ActiveCandidate() const {
+  HWND found = nullptr;
+  ForEachThreadWindow([&](HWND w) {
+    if (!found && OwnedBy(w, window_.get()) && IsWindowVisible(w) && IsWindowEnabled(w)) found = w;
+  });
+  return found;
+}
+
+void TApplication::Minimize() {
+  if (!window_) return;
+  // Windows hides the windows an owner owns while it is minimised; Wine leaves them shown.
+  ForEachThreadWindow([&](HWND w) {
+    if (OwnedBy(w, window_.get()) && IsWindowVisible(w)) {
+      ShowWindow(w, SW_HIDE);
+      hiddenByMinimize_.push_back(w);
+    }
+  });
+  ShowWindow(window_.get(), SW_MINIMIZE);
+}
+
+void TApplication::Restore() {
+  for (HWND w : hiddenByMinimize_)
+    if (IsWindow(w)) ShowWindow(w, SW_SHOWNA);
+  hiddenByMinimize_.clear();
+  if (HWND w = ActiveCandidate()) SetActiveWindow(w);
+}
+
+LRESULT CALLBACK TApplication::WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  TApplication& app = Application();
+  switch (msg) {
+  case WM_ACTIVATE:
+    // The taskbar activates the window that has the entry; the user means the form. Passed on
+    // once this activation is over: Wine undoes one made inside it for another program.
+    if (LOWORD(wp) != WA_INACTIVE) PostMessageW(wnd, CM_PASSACTIVATION, 0, 0);
+    break;
+  case CM_PASSACTIVATION:
+    if (GetActiveWindow() == wnd)
+      if (HWND w = app.ActiveCandidate()) SetActiveWindow(w);
+    return 0;
+  case WM_SYSCOMMAND:
+    if ((wp & 0xFFF0) == SC_MINIMIZE) {
+      app.Minimize();
+      return 0;
+    }
+    if ((wp & 0xFFF0) == SC_RESTORE && IsIconic(wnd)) {
+      DefWindowProcW(wnd, msg, wp, lp);
+      app.Restore();
+      return 0;
+    }
+    break;
+  case WM_CLOSE:
+    // The taskbar entry's Close closes the main form, so that the application ends in order.
+    if (app.mainForm_) SendMessageW(app.mainForm_->Handle(), WM_CLOSE, 0, 0);
+    return 0;
+  }
+  return DefWindowProcW(wnd, msg, wp, lp);
+}
+
 void TApplication::ShowException(const std::wstring& message) {
   HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
   MessageBoxW(owner && IsWindowVisible(owner) ? owner : nullptr, message.c_str(), Title.c_str(), MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  // The standard library's messages are plain ASCII.
+  const char* what = e.what();
+  ShowException(std::wstring(what, what + std::strlen(what)));
 }
 
 bool TApplication::HelpCommand(UINT command, ULONG_PTR data) {

@@ -24,6 +24,10 @@ public:
   bool DialogChar(wchar_t ch) override;
   void CollectTabStops(std::vector<TControl*>& out) override;
   void SelectNextPage(bool forward);
+  bool CtrlTab(bool forward) override {
+    SelectNextPage(forward);
+    return true;
+  }
 
 protected:
   LRESULT NotifyEx(NMHDR* header) override;

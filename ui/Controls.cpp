@@ -1,12 +1,21 @@
 #include "Controls.h"
 
 #include <algorithm>
-
-#include <cstring>
+#include <unordered_map>
 
 #include "Application.h"
 #include "Errors.h"
-#include "Forms.h"
+
+namespace {
+// The windows we made and their controls. A window is ours only if it is in here: other
+// windows on our thread (an input method's, say) keep their own values in their user data.
+// Every message looks its window up, and unlike a window property this costs no trip to the
+// window server under Wine.
+std::unordered_map<HWND, TControl*>& OwnWindows() {
+  static std::unordered_map<HWND, TControl*> windows;
+  return windows;
+}
+} // namespace
 
 int ScreenPixelsPerInch() {
   static const int ppi = [] {
@@ -45,7 +54,7 @@ TControl::~TControl() {
 
 void TControl::DestroyHandle() {
   if (!handle_) return;
-  SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+  OwnWindows().erase(handle_);
   if (systemProc_) SetWindowLongPtrW(handle_, GWLP_WNDPROC, LONG_PTR(systemProc_));
   systemProc_ = nullptr;
   HWND h = handle_;
@@ -53,11 +62,13 @@ void TControl::DestroyHandle() {
   DestroyWindow(h);
 }
 
-TForm* TControl::Form() const {
-  const TControl* c = this;
+TControl* TControl::Root() {
+  TControl* c = this;
   while (c->parent_) c = c->parent_;
-  return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+  return c;
 }
+
+TForm* TControl::Form() const { return const_cast<TControl*>(this)->Root()->AsForm(); }
 
 TControl* TControl::FindChild(const std::wstring& name) const {
   for (TControl* c : children_) {
@@ -67,9 +78,11 @@ TControl* TControl::FindChild(const std::wstring& name) const {
   return nullptr;
 }
 
-// The object lives in the window's user data: every message looks it up, and unlike a window
-// property that costs no trip to the window server under Wine.
-TControl* TControl::FromHandle(HWND wnd) { return reinterpret_cast<TControl*>(GetWindowLongPtrW(wnd, GWLP_USERDATA)); }
+TControl* TControl::FromHandle(HWND wnd) {
+  const auto& windows = OwnWindows();
+  const auto it = windows.find(wnd);
+  return it == windows.end() ? nullptr : it->second;
+}
 
 const wchar_t* TControl::RegisterOwnClass(const wchar_t* name, UINT style, int backgroundColor, HICON icon) {
   WNDCLASSEXW wc{};
@@ -100,12 +113,11 @@ void TControl::CreateHandle(const wchar_t* windowClass, DWORD style, DWORD exSty
   if (!wnd) throw Exception(L"ウィンドウを作成できません: " + std::wstring(windowClass));
   if (!own) {
     handle_ = wnd;
-    SetWindowLongPtrW(wnd, GWLP_USERDATA, LONG_PTR(this));
+    OwnWindows()[wnd] = this;
     systemProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(wnd, GWLP_WNDPROC, LONG_PTR(StaticProc)));
   }
-  if (parent_) {
-    if (TForm* form = Form()) SetFont(form->Font);
-  }
+  if (parent_)
+    if (const TFont* font = Root()->ControlFont()) SetFont(*font);
 }
 
 LRESULT CALLBACK TControl::StaticProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -113,19 +125,13 @@ LRESULT CALLBACK TControl::StaticProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) 
   if (!self && msg == WM_NCCREATE) {
     self = static_cast<TControl*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
     self->handle_ = wnd;
-    SetWindowLongPtrW(wnd, GWLP_USERDATA, LONG_PTR(self));
+    OwnWindows()[wnd] = self;
   }
   if (!self) return DefWindowProcW(wnd, msg, wp, lp);
   LRESULT result = 0;
-  try {
-    result = self->WndProc(msg, wp, lp);
-  } catch (const Exception& e) {
-    Application().ShowException(e.Message());
-  } catch (const std::exception& e) {
-    Application().ShowException(std::wstring(e.what(), e.what() + strlen(e.what())));
-  }
+  Application().CallHandler([&] { result = self->WndProc(msg, wp, lp); });
   if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
+    OwnWindows().erase(wnd);
     if (self->handle_ == wnd) self->handle_ = nullptr;
   }
   return result;
@@ -160,7 +166,7 @@ LRESULT TControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (!children_.empty()) Realign();
     break;
   case WM_SETFOCUS:
-    if (TForm* form = Form(); form && form != this) form->FocusChanged(this);
+    if (TControl* root = Root(); root != this) root->FocusChanged(this);
     break;
   }
   return DefaultProc(msg, wp, lp);

@@ -83,9 +83,32 @@ public:
   virtual bool IsTabStop() const { return TabOrder >= 0; }
   // Labels answer accelerators before the windowed controls of the same parent.
   virtual bool IsLabel() const { return false; }
+  // On a button (push, check or radio) a plain letter works like its accelerator.
   virtual bool IsButton() const { return false; }
   // Keys the focused control handles itself, so the form must not take them.
   virtual bool WantsKey(UINT /*vk*/) const { return false; }
+
+  // The form's keyboard handling asks these rather than looking at a control's class.
+  // A push button: Enter presses it while it has the focus, and it wears the default frame then.
+  virtual bool IsPushButton() const { return false; }
+  // Enter presses the default button and Esc the cancel button, wherever the focus is.
+  virtual bool IsDefault() const { return false; }
+  virtual bool IsCancel() const { return false; }
+  // Draws the thick frame of the button that Enter presses, or takes it away.
+  virtual void ShowAsDefault(bool /*on*/) {}
+  // What Enter or Esc does to the button it presses.
+  virtual void Press() {}
+  // An arrow key while the control has the focus: step -1 for up and left, 1 for down and
+  // right. True when taken (a radio button moves its group's selection).
+  virtual bool ArrowKey(int /*step*/) { return false; }
+  // Ctrl+Tab while the focus is inside the control; true when taken (a page control turns a page).
+  virtual bool CtrlTab(bool /*forward*/) { return false; }
+  // The form this control is, if it is one.
+  virtual TForm* AsForm() { return nullptr; }
+  // The font of every control below this one (a form's); nullptr leaves the system's.
+  virtual const TFont* ControlFont() const { return nullptr; }
+  // Told, on the control at the top, that one of the controls below it got the focus.
+  virtual void FocusChanged(TControl* /*focused*/) {}
   // Offered an accelerator by the form; true when taken. The default asks the children.
   virtual bool DialogChar(wchar_t ch);
   // The control that takes the focus when Tab lands on this one (radio groups lend a button).
@@ -114,11 +137,12 @@ protected:
   static const wchar_t* RegisterOwnClass(const wchar_t* name, UINT style, int backgroundColor, HICON icon);
 
   static LRESULT CALLBACK StaticProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+  // The control whose window this is; nullptr for every window we did not make.
   static TControl* FromHandle(HWND wnd);
 
 private:
-  friend class TForm;
   void PlaceByDesign();
+  TControl* Root();
   TControl* parent_;
   std::vector<TControl*> children_;
   std::vector<std::unique_ptr<TControl>> owned_;

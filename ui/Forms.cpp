@@ -3,26 +3,26 @@
 #include <algorithm>
 
 #include "Application.h"
-#include "ComCtrls.h"
 #include "Errors.h"
-#include "StdCtrls.h"
 
 namespace {
 const UINT CM_RELEASE = WM_APP + 0x100;
 
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 
-// Collects the visible, enabled top-level windows of the thread other than the first.
+// Collects the visible, enabled top-level windows of the thread other than the first. The
+// application's window stays enabled: the taskbar activates it to reach the modal window.
 BOOL CALLBACK CollectEnabledWindow(HWND w, LPARAM p) {
   auto* list = reinterpret_cast<std::pair<HWND, std::vector<HWND>>*>(p);
-  if (w != list->first && IsWindowVisible(w) && IsWindowEnabled(w)) list->second.push_back(w);
+  if (w != list->first && w != Application().Handle() && IsWindowVisible(w) && IsWindowEnabled(w))
+    list->second.push_back(w);
   return TRUE;
 }
 
-void CollectButtons(TControl* c, std::vector<TButton*>& out) {
+void CollectPushButtons(TControl* c, std::vector<TControl*>& out) {
   for (TControl* child : c->Children()) {
-    if (auto* b = dynamic_cast<TButton*>(child)) out.push_back(b);
-    CollectButtons(child, out);
+    if (child->IsPushButton()) out.push_back(child);
+    CollectPushButtons(child, out);
   }
 }
 } // namespace
@@ -34,13 +34,7 @@ TForm::~TForm() = default;
 void TForm::Destroying() {
   if (destroyed_) return;
   destroyed_ = true;
-  if (OnDestroy) {
-    try {
-      OnDestroy(this);
-    } catch (const Exception& e) {
-      Application().ShowException(e.Message());
-    }
-  }
+  if (OnDestroy) Application().CallHandler([&] { OnDestroy(this); });
 }
 
 void TForm::CreateParams(TCreateParams& params) {
@@ -62,7 +56,12 @@ void TForm::CreateParams(TCreateParams& params) {
   AdjustWindowRectEx(&r, params.Style, FALSE, params.ExStyle);
   params.Width = r.right - r.left;
   params.Height = r.bottom - r.top;
-  if (TForm* main = Application().MainForm(); main && main != this) params.WndParent = main->Handle();
+  // The main form is owned by the application's window, which has the taskbar entry; the
+  // other forms by the main form, so that they have none.
+  if (TForm* main = Application().MainForm(); main == this)
+    params.WndParent = Application().Handle();
+  else if (main)
+    params.WndParent = main->Handle();
 }
 
 void TForm::Create() {
@@ -75,13 +74,7 @@ void TForm::Create() {
                              nullptr, GetModuleHandleW(nullptr), static_cast<TControl*>(this));
   if (!wnd) throw Exception(L"ウィンドウを作成できません: " + std::wstring(ClassName()));
   BuildControls();
-  if (OnCreate) {
-    try {
-      OnCreate(this);
-    } catch (const Exception& e) {
-      Application().ShowException(e.Message());
-    }
-  }
+  if (OnCreate) Application().CallHandler([&] { OnCreate(this); });
 }
 
 void TForm::Center(bool desktop) {
@@ -112,10 +105,13 @@ void TForm::AdjustToChildren() {
 void TForm::Show() {
   if (!shownOnce_) {
     shownOnce_ = true;
-    if (OnShow) OnShow(this);
+    // A failing OnShow is reported, and the form is shown all the same.
+    if (OnShow) Application().CallHandler([&] { OnShow(this); });
     if (AutoSize) AdjustToChildren();
     if (Position != TPosition::poDesigned) Center(Position == TPosition::poDesktopCenter);
   }
+  // The taskbar entry comes with the main form.
+  if (Application().MainForm() == this && Application().Handle()) ShowWindow(Application().Handle(), SW_SHOWNOACTIVATE);
   ShowWindow(Handle(), SW_SHOW);
   if (ActiveControl && ActiveControl->CanFocus())
     ActiveControl->SetFocus();
@@ -157,20 +153,20 @@ int TForm::ShowModal() {
   return ModalResult;
 }
 
-TButton* TForm::FindButton(bool TButton::*role) const {
-  std::vector<TButton*> buttons;
-  CollectButtons(const_cast<TForm*>(this), buttons);
-  for (TButton* b : buttons)
-    if (b->*role) return b;
+TControl* TForm::FindButton(bool (TControl::*role)() const) const {
+  std::vector<TControl*> buttons;
+  CollectPushButtons(const_cast<TForm*>(this), buttons);
+  for (TControl* b : buttons)
+    if ((b->*role)()) return b;
   return nullptr;
 }
 
 void TForm::FocusChanged(TControl* focused) {
   lastFocus_ = focused->Handle();
-  std::vector<TButton*> buttons;
-  CollectButtons(this, buttons);
-  const bool onButton = dynamic_cast<TButton*>(focused) != nullptr;
-  for (TButton* b : buttons) b->ShowAsDefault(onButton ? b == focused : b->Default);
+  std::vector<TControl*> buttons;
+  CollectPushButtons(this, buttons);
+  const bool onButton = focused->IsPushButton();
+  for (TControl* b : buttons) b->ShowAsDefault(onButton ? b == focused : b->IsDefault());
 }
 
 void TForm::SelectNext(bool forward) {
@@ -190,50 +186,44 @@ void TForm::SelectNext(bool forward) {
   stops[i]->TabTarget()->SetFocus();
 }
 
+bool TForm::DialogKey(TControl* focused, UINT vk) {
+  if (focused && focused->WantsKey(vk)) return false;
+  switch (vk) {
+  case VK_TAB:
+    if (KeyDown(VK_MENU)) return false;
+    if (KeyDown(VK_CONTROL)) {
+      for (TControl* c = focused; c; c = c->Parent())
+        if (c->CtrlTab(!KeyDown(VK_SHIFT))) return true;
+      return false;
+    }
+    SelectNext(!KeyDown(VK_SHIFT));
+    return true;
+  case VK_RETURN:
+  case VK_ESCAPE: {
+    // Enter presses the focused push button, else the default one; Esc the cancel button.
+    TControl* button = vk == VK_ESCAPE                      ? CancelButton()
+                       : focused && focused->IsPushButton() ? focused
+                                                            : DefaultButton();
+    if (!button || !button->CanFocus()) return false;
+    button->Press();
+    return true;
+  }
+  case VK_UP:
+  case VK_LEFT:
+    return focused && focused->ArrowKey(-1);
+  case VK_DOWN:
+  case VK_RIGHT:
+    return focused && focused->ArrowKey(1);
+  }
+  return false;
+}
+
 bool TForm::PreTranslateMessage(MSG& msg) {
   TControl* focused = FromHandle(GetFocus());
   if (focused && focused->Form() != this) focused = nullptr;
   switch (msg.message) {
-  case WM_KEYDOWN: {
-    const UINT vk = UINT(msg.wParam);
-    if (focused && focused->WantsKey(vk)) return false;
-    if (vk == VK_TAB && !KeyDown(VK_MENU)) {
-      if (KeyDown(VK_CONTROL)) {
-        for (TControl* c = focused; c; c = c->Parent())
-          if (auto* pc = dynamic_cast<TPageControl*>(c)) {
-            pc->SelectNextPage(!KeyDown(VK_SHIFT));
-            return true;
-          }
-        return false;
-      }
-      SelectNext(!KeyDown(VK_SHIFT));
-      return true;
-    }
-    if (vk == VK_RETURN) {
-      if (auto* b = dynamic_cast<TButton*>(focused)) {
-        b->Click();
-        return true;
-      }
-      TButton* def = DefaultButton();
-      if (def && def->CanFocus()) {
-        def->Click();
-        return true;
-      }
-      return false;
-    }
-    if (vk == VK_ESCAPE) {
-      TButton* cancel = CancelButton();
-      if (cancel && cancel->CanFocus()) {
-        cancel->Click();
-        return true;
-      }
-      return false;
-    }
-    if (focused && (vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT))
-      if (auto* group = dynamic_cast<TRadioGroup*>(focused->Parent()))
-        return group->MoveSelection(focused, (vk == VK_UP || vk == VK_LEFT) ? -1 : 1);
-    return false;
-  }
+  case WM_KEYDOWN:
+    return DialogKey(focused, UINT(msg.wParam));
   case WM_SYSCHAR:
     return DialogChar(wchar_t(msg.wParam));
   case WM_CHAR:
@@ -249,6 +239,13 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   case WM_CLOSE:
     Close();
     return 0;
+  case WM_SYSCOMMAND:
+    // The main form has no taskbar entry of its own: minimising it minimises the application.
+    if ((wp & 0xFFF0) == SC_MINIMIZE && Application().MainForm() == this) {
+      Application().Minimize();
+      return 0;
+    }
+    break;
   case WM_ACTIVATE:
     // Give the focus back to the control that had it when the window was left.
     if (LOWORD(wp) != WA_INACTIVE && lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_)) {

@@ -3,7 +3,6 @@
 // events, showing (also modally), closing and releasing, and the keyboard handling a dialog
 // expects: Tab order, Enter and Esc for the default and cancel buttons, accelerators.
 #include "Controls.h"
-#include "StdCtrls.h"
 
 enum class TPosition { poDesigned, poScreenCenter, poDesktopCenter };
 enum class TBorderStyle { bsSingle, bsDialog, bsNone };
@@ -53,10 +52,16 @@ public:
   // Keyboard handling before the focused control sees the message; true when taken.
   bool PreTranslateMessage(MSG& msg);
   // The form whose window this is, if it is one of ours.
-  static TForm* FromWindow(HWND wnd) { return dynamic_cast<TForm*>(FromHandle(wnd)); }
-  void FocusChanged(TControl* focused);
-  TButton* DefaultButton() const { return FindButton(&TButton::Default); }
-  TButton* CancelButton() const { return FindButton(&TButton::Cancel); }
+  static TForm* FromWindow(HWND wnd) {
+    TControl* c = FromHandle(wnd);
+    return c ? c->AsForm() : nullptr;
+  }
+  TForm* AsForm() override { return this; }
+  const TFont* ControlFont() const override { return &Font; }
+  // Moves the default frame to a push button that gets the focus, else back to the default one.
+  void FocusChanged(TControl* focused) override;
+  TControl* DefaultButton() const { return FindButton(&TControl::IsDefault); }
+  TControl* CancelButton() const { return FindButton(&TControl::IsCancel); }
   // Runs OnDestroy once, while every control still exists; the application calls it
   // before it deletes the form.
   void Destroying();
@@ -67,7 +72,9 @@ protected:
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-  TButton* FindButton(bool TButton::*role) const;
+  // The first control below the form, depth first, that has the role.
+  TControl* FindButton(bool (TControl::*role)() const) const;
+  bool DialogKey(TControl* focused, UINT vk);
   void SelectNext(bool forward);
   void Center(bool desktop);
   bool shownOnce_ = false;

@@ -39,16 +39,18 @@ const wchar_t* IconOf(TMsgDlgType type) {
   }
 }
 
-struct TButtonSpec {
+// The buttons a message dialog can have, in the order they stand: the flag that asks for
+// one, the name of its control, its caption and the modal result it gives.
+struct TDialogButton {
   TMsgDlgBtn Button;
   const wchar_t* Name;
   const wchar_t* Caption;
   int Result;
 };
-const TButtonSpec ButtonSpecs[] = {{mbYes, L"Yes", L"はい(&Y)", mrYes},
-                                   {mbNo, L"No", L"いいえ(&N)", mrNo},
-                                   {mbOK, L"OK", L"OK", mrOk},
-                                   {mbCancel, L"Cancel", L"キャンセル", mrCancel}};
+const TDialogButton DialogButtons[] = {{mbYes, L"Yes", L"はい(&Y)", mrYes},
+                                       {mbNo, L"No", L"いいえ(&N)", mrNo},
+                                       {mbOK, L"OK", L"OK", mrOk},
+                                       {mbCancel, L"Cancel", L"キャンセル", mrCancel}};
 
 // The system's icon in a static control.
 class TIconImage : public TControl {
@@ -79,7 +81,7 @@ TMessageForm::TMessageForm(const std::wstring& message, TMsgDlgType type, TMsgDl
   }
   ReleaseDC(nullptr, dc);
   int count = 0;
-  for (const auto& b : ButtonSpecs)
+  for (const auto& b : DialogButtons)
     if (buttons & b.Button) ++count;
   const int iconWidth = IconOf(type) ? IconSize + Gap : 0;
   const int buttonsWidth = count * ButtonWidth + (count - 1) * ButtonGap;
@@ -101,22 +103,22 @@ void TMessageForm::BuildControls() {
   text->SetDesignBounds(left, Margin, textWidth_, textHeight_);
 
   int count = 0;
-  for (const auto& b : ButtonSpecs)
+  for (const auto& b : DialogButtons)
     if (buttons_ & b.Button) ++count;
   const int top = DesignClientHeight - Margin - ButtonHeight;
   int x = (DesignClientWidth - (count * ButtonWidth + (count - 1) * ButtonGap)) / 2;
   TButton* first = nullptr;
   int order = 0;
-  for (const auto& spec : ButtonSpecs) {
-    if (!(buttons_ & spec.Button)) continue;
-    auto* b = Add<TButton>(spec.Caption);
-    b->Name = spec.Name;
-    b->ModalResult = spec.Result;
+  for (const auto& row : DialogButtons) {
+    if (!(buttons_ & row.Button)) continue;
+    auto* b = Add<TButton>(row.Caption);
+    b->Name = row.Name;
+    b->ModalResult = row.Result;
     b->TabOrder = order++;
     b->SetDesignBounds(x, top, ButtonWidth, ButtonHeight);
     x += ButtonWidth + ButtonGap;
     if (!first) first = b;
-    if (spec.Button == mbNo || spec.Button == mbCancel) b->Cancel = true;
+    if (row.Button == mbNo || row.Button == mbCancel) b->Cancel = true;
   }
   if (first) {
     first->Default = true;

@@ -54,6 +54,7 @@ public:
   }
   bool IsButton() const override { return true; }
   bool DialogChar(wchar_t) override { return false; }
+  bool ArrowKey(int step) override { return static_cast<TRadioGroup*>(Parent())->MoveSelection(this, step); }
 
 protected:
   void Notify(WORD code) override {
@@ -144,23 +145,28 @@ TListBox::TListBox(TControl* parent, int itemHeight) : TControl(parent) {
 }
 
 std::wstring TListBox::Item(int index) const {
-  const LRESULT len = SendMessageW(Handle(), LB_GETTEXTLEN, WPARAM(index), 0);
-  if (len == LB_ERR) throw EListError(FormatText(L"リストのインデックスが範囲を超えています (%d)", index));
-  std::wstring text(size_t(len) + 1, L'\0');
-  text.resize(size_t(SendMessageW(Handle(), LB_GETTEXT, WPARAM(index), LPARAM(text.data()))));
-  return text;
+  if (index < 0 || index >= Count())
+    throw EListError(FormatText(L"リストのインデックスが範囲を超えています (%d)", index));
+  return items_[size_t(index)];
+}
+
+void TListBox::Add(const std::wstring& text) {
+  DefaultProc(LB_ADDSTRING, 0, LPARAM(text.c_str()));
+  items_.push_back(text);
 }
 
 void TListBox::SetItem(int index, const std::wstring& text) {
   const int selected = ItemIndex();
-  SendMessageW(Handle(), LB_DELETESTRING, WPARAM(index), 0);
+  Delete(index);
   SendMessageW(Handle(), LB_INSERTSTRING, WPARAM(index), LPARAM(text.c_str()));
+  items_.insert(items_.begin() + index, text);
   if (selected == index) SetItemIndex(index);
 }
 
 void TListBox::Delete(int index) {
-  if (SendMessageW(Handle(), LB_DELETESTRING, WPARAM(index), 0) == LB_ERR)
+  if (index < 0 || index >= Count() || SendMessageW(Handle(), LB_DELETESTRING, WPARAM(index), 0) == LB_ERR)
     throw EListError(FormatText(L"リストのインデックスが範囲を超えています (%d)", index));
+  items_.erase(items_.begin() + index);
 }
 
 void TListBox::Exchange(int a, int b) {
@@ -169,10 +175,9 @@ void TListBox::Exchange(int a, int b) {
   SetItem(b, ta);
 }
 
-std::vector<std::wstring> TListBox::Items() const {
-  std::vector<std::wstring> items;
-  for (int i = 0, n = Count(); i < n; ++i) items.push_back(Item(i));
-  return items;
+void TListBox::Clear() {
+  SendMessageW(Handle(), LB_RESETCONTENT, 0, 0);
+  items_.clear();
 }
 
 void TListBox::EndUpdate() {
@@ -183,6 +188,7 @@ void TListBox::EndUpdate() {
 void TListBox::SetItems(const std::vector<std::wstring>& items) {
   BeginUpdate();
   Clear();
+  items_.reserve(items.size());
   for (const auto& text : items) Add(text);
   EndUpdate();
 }

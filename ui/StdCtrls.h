@@ -24,8 +24,13 @@ public:
   void Click();
   bool IsButton() const override { return true; }
   bool DialogChar(wchar_t ch) override;
-  // Draws the thick default frame, or takes it away.
-  void ShowAsDefault(bool on) { SendMessageW(Handle(), BM_SETSTYLE, on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE); }
+  bool IsPushButton() const override { return true; }
+  bool IsDefault() const override { return Default; }
+  bool IsCancel() const override { return Cancel; }
+  void ShowAsDefault(bool on) override {
+    SendMessageW(Handle(), BM_SETSTYLE, on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  }
+  void Press() override { Click(); }
 
 protected:
   void Notify(WORD code) override;
@@ -70,22 +75,23 @@ class TListBox;
 using TDrawItemEvent = std::function<void(TListBox* control, int index, const RECT& rect, UINT state)>;
 
 // An owner-drawn list with fixed row height; the texts stay in the control so that screen
-// readers can read them.
+// readers can read them, and a copy stays here, so that reading thousands of entries back
+// costs no message each.
 class TListBox : public TControl {
 public:
   TListBox(TControl* parent, int itemHeight);
-  int Count() const { return int(SendMessageW(Handle(), LB_GETCOUNT, 0, 0)); }
+  int Count() const { return int(items_.size()); }
   std::wstring Item(int index) const;
   void SetItem(int index, const std::wstring& text);
   // Straight to the list's own procedure: a history of thousands of entries is added one by one.
-  void Add(const std::wstring& text) { DefaultProc(LB_ADDSTRING, 0, LPARAM(text.c_str())); }
+  void Add(const std::wstring& text);
   void Delete(int index);
   void Exchange(int a, int b);
-  void Clear() { SendMessageW(Handle(), LB_RESETCONTENT, 0, 0); }
+  void Clear();
   // Around many changes: no redrawing or scroll bar updates until EndUpdate.
   void BeginUpdate() { SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0); }
   void EndUpdate();
-  std::vector<std::wstring> Items() const;
+  const std::vector<std::wstring>& Items() const { return items_; }
   void SetItems(const std::vector<std::wstring>& items);
   int ItemIndex() const { return int(SendMessageW(Handle(), LB_GETCURSEL, 0, 0)); }
   void SetItemIndex(int index) { SendMessageW(Handle(), LB_SETCURSEL, WPARAM(index), 0); }
@@ -97,6 +103,9 @@ public:
 protected:
   void Notify(WORD code) override;
   bool DrawItem(const DRAWITEMSTRUCT& item) override;
+
+private:
+  std::vector<std::wstring> items_;
 };
 
 // A drop-down list: the text can only be one of the items.

@@ -21,8 +21,9 @@ using TPollCallback = void (*)(const std::wstring& commandLine, std::uint32_t el
                                bool& stop);
 
 // Starts "program" followed by the parameters (when there are any) with the given show
-// command, waits as mode says and returns whether the process was created. The process is
-// never ended by the runner; a wait that stops early leaves it running.
+// command, waits as mode says and returns whether the process was created; when it was not,
+// GetLastError tells why. The process is never ended by the runner; a wait that stops early
+// leaves it running.
 bool SpawnAndWait(const std::wstring& program, const std::wstring& parameters, int showCmd, TWaitMode mode,
                   TPollCallback callback = nullptr);
 

@@ -7,6 +7,7 @@
 
 #include "Application.h"
 #include "Main.h"
+#include "PathParts.h"
 #include "WindowTesting.h"
 
 namespace {
@@ -21,15 +22,19 @@ protected:
       RegCreateKeyExW(HKEY_CURRENT_USER, v, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
       RegCloseKey(key);
     }
+    // Every test starts from the designed state, not from what the last one saved.
+    DeleteFileW(Ini().c_str());
     Application().Title = L"Quorvane";
     Application().CreateForm(Quorvane);
   }
   void TearDown() override {
     Application().DestroyForms();
     Quorvane = nullptr;
+    DeleteFileW(Ini().c_str());
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Borland\\Delphi");
   }
   static RECT Rect(TControl* c) { return c->BoundsRect(); }
+  static std::wstring Ini() { return ChangeFileExt(Application().ExeName(), L".ini"); }
 };
 
 struct Expected {

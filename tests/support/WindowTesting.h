@@ -25,16 +25,15 @@ inline void PumpFor(DWORD ms) {
 }
 
 // Starts xdotool (a Unix program: Wine gives us no handle to wait on, so callers wait for
-// the effect instead). Returns false when it could not be started.
+// the effect instead). Returns false when it could not be started. The handles Wine hands
+// back for a Unix program are left alone: they may be stray values that name handles of our
+// own, such as standard output.
 inline bool Xdotool(const std::wstring& args) {
   std::wstring cmd = L"Z:\\usr\\bin\\xdotool " + args;
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-  if (pi.hThread) CloseHandle(pi.hThread);
-  if (pi.hProcess) CloseHandle(pi.hProcess);
-  return true;
+  return CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
 }
 
 // Gives the X focus to the top-level window with this exact caption. Focusing a window that
@@ -49,3 +48,25 @@ inline bool FocusWindow(const std::wstring& caption, HWND wnd) {
 // Wine drops the first key press of every other xdotool run; a lone Shift in front takes
 // that loss, and no control here reacts to it.
 inline bool SendKeys(const std::wstring& keys) { return Xdotool(L"key --delay 30 shift " + keys); }
+
+// The application's error box as a user meets it, from a thread of its own while the box
+// holds the program: waits for the box captioned title, returns its message and presses OK.
+// Empty when no box came.
+inline std::wstring CloseErrorBox(const std::wstring& title, DWORD timeoutMs = 10000) {
+  HWND box = nullptr;
+  for (const DWORD start = GetTickCount(); !(box && IsWindowVisible(box)); Sleep(10)) {
+    if (GetTickCount() - start > timeoutMs) return L"";
+    box = FindWindowW(L"#32770", title.c_str());
+  }
+  std::wstring message;
+  for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    wchar_t cls[16] = {};
+    GetClassNameW(c, cls, 16);
+    if (lstrcmpiW(cls, L"Static") != 0 || (GetWindowLongW(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) continue;
+    std::wstring text(size_t(GetWindowTextLengthW(c)) + 1, L'\0');
+    text.resize(size_t(GetWindowTextW(c, text.data(), int(text.size()))));
+    message += text;
+  }
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  return message;
+}

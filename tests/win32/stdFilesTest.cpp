@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <utility>
+#include <vector>
+
 #include "MessagePump.h"
 #include "RunnerFixture.h"
 #include "ScopedWin.h"
@@ -115,6 +118,30 @@ TEST_F(Runner, PollEndsInTheCycleTheProgramEnds) {
   EXPECT_TRUE(Ended());
 }
 
+// What each cycle's call saw: its elapsed time and how many messages had been pumped before it.
+std::vector<std::pair<std::uint32_t, int>> Cycles;
+void RecordCycle(const std::wstring& commandLine, std::uint32_t elapsed, const PROCESS_INFORMATION& info, bool& stop) {
+  Cycles.emplace_back(elapsed, Dispatched);
+  Record(commandLine, elapsed, info, stop);
+}
+
+TEST_F(Runner, PollCallsOncePerSecondAndPumpsAfterEveryCall) {
+  Cycles.clear();
+  SetLifetime(2500);
+  ASSERT_TRUE(SpawnAndWait(sleeper, L"", SW_SHOW, wmPoll, RecordCycle));
+  EXPECT_TRUE(Ended());
+  // Two full one-second waits, then the one the program ends in (the tick counter may round
+  // a second down by a millisecond or a tick).
+  ASSERT_EQ(Cycles.size(), 3u);
+  EXPECT_GE(Cycles[0].first, 980u);
+  EXPECT_GE(Cycles[1].first, Cycles[0].first + 980u);
+  EXPECT_GT(Cycles[2].first, Cycles[1].first);
+  EXPECT_LT(Cycles[2].first - Cycles[1].first, 1000u) << "the last wait ends with the program";
+  // Each call's message is pumped after it, before the next wait.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Cycles[size_t(i)].second, i) << "before call " << i;
+  EXPECT_EQ(Dispatched, 3);
+}
+
 TEST_F(Runner, StopInTheFirstCycleLeavesTheProgramRunningAndPumpsNothing) {
   SetLifetime(60000);
   PostMessageW(Window, WM_APP, 0, 0);
@@ -176,7 +203,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, NoWait, testing::Values(wmNone, TWaitMode(4), TW
 TEST_F(Runner, MissingProgramIsFalseWithoutCallback) {
   const std::wstring missing = dir + L"no such program.exe";
   for (TWaitMode mode : {wmNone, wmInputIdle, wmExit, wmPoll}) {
-    EXPECT_FALSE(SpawnAndWait(missing, L"-np", SW_SHOW, mode, Record)) << int(mode);
+    const bool started = SpawnAndWait(missing, L"-np", SW_SHOW, mode, Record);
+    const DWORD error = GetLastError();
+    EXPECT_FALSE(started) << int(mode);
+    EXPECT_EQ(error, DWORD(ERROR_FILE_NOT_FOUND)) << "the system's reason, for the caller to report";
   }
   EXPECT_EQ(Calls.count, 0);
   EXPECT_EQ(Dispatched, 0);

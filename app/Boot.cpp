@@ -1,0 +1,105 @@
+// Starting the IDE from the main window's state, and watching it start.
+#include <utility>
+
+#include "Application.h"
+#include "Dialogs.h"
+#include "Errors.h"
+#include "Main.h"
+#include "Splash.h"
+#include "SystemError.h"
+#include "stdVCLCtrl.h"
+
+namespace {
+// The class of the IDE's main window.
+const wchar_t* const IdeWindowClass = L"TAppBuilder";
+
+// One argument of the IDE's command line: in double quotes, a quote inside doubled.
+std::wstring Quoted(const std::wstring& text) {
+  std::wstring quoted = L"\"";
+  for (wchar_t c : text) {
+    quoted += c;
+    if (c == L'"') quoted += c;
+  }
+  return quoted + L"\"";
+}
+
+// Whether any window of the IDE's class is visible. Not only the first one FindWindow returns:
+// a new IDE's hidden main window comes before one that an IDE already running shows.
+bool IdeWindowShown() {
+  for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, IdeWindowClass, nullptr)) != nullptr;)
+    if (IsWindowVisible(w)) return true;
+  return false;
+}
+
+// Sets a flag for the scope, so that a handler entered again from the wait's message pump can
+// tell that it is.
+class TBusy {
+public:
+  explicit TBusy(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TBusy() { flag_ = false; }
+  TBusy(const TBusy&) = delete;
+  TBusy& operator=(const TBusy&) = delete;
+
+private:
+  bool& flag_;
+};
+} // namespace
+
+void TQuorvane::BootClick(TObject*) {
+  // The wait below pumps messages, so Boot or Enter can come again meanwhile: one launch at
+  // a time.
+  if (booting_) return;
+  const TBusy busy(booting_);
+
+  // A missing Splash.bmp, or an IDE that already runs, leaves the splash to the IDE; the
+  // radio group shows it, and the window's save keeps it.
+  if (SplashScreen->ItemIndex() == 3 && !FileExists(ExeDir + L"Splash.bmp"))
+    SplashScreen->SetItemIndex(0);
+  else if (FindWindowW(IdeWindowClass, nullptr))
+    SplashScreen->SetItemIndex(0);
+  const int splash = SplashScreen->ItemIndex();
+
+  std::wstring parameters;
+  if (ShowHeapMemory->Checked()) parameters += L"-hm ";
+  if (HeapVerify->Checked()) parameters += L"-hv ";
+  if (splash != 0) parameters += L"-ns ";
+  if (PageControl->ActivePage() == HistoryBoot)
+    parameters += Quoted(ListSelectedText(*HistoryProjects));
+  else if (ActiveProjects->ItemIndex() != 0)
+    parameters += Quoted(ListSelectedText(*ActiveProjects));
+  else if (NoProject->Checked())
+    parameters += L"-np";
+
+  // Choice 4 shows nothing of ours: the IDE only gets "-ns".
+  if (splash >= 1 && splash <= 3) {
+    Application().CreateForm(ShowSplash);
+    ShowSplash->Show();
+    // The runner's first cycle handles no message for up to a second.
+    ShowSplash->Update();
+  }
+
+  const bool started = SpawnAndWait(IdeAppPath, parameters, SW_SHOW, wmPoll, WatchIdeStartup);
+  const DWORD error = GetLastError();
+
+  if (ShowSplash) std::exchange(ShowSplash, nullptr)->Release();
+  // Nothing was started: say why and stay open, so that another version can be chosen.
+  if (!started) {
+    if (IdeAppPath.empty())
+      throw Exception(L"IDE を起動できません: バージョン " + IDEVersion->Text() +
+                      L" にはプログラムが登録されていません。");
+    throw Exception(L"IDE を起動できません: " + IdeAppPath + L"\n" + SystemErrorText(error));
+  }
+  Close();
+}
+
+void WatchIdeStartup(const std::wstring&, std::uint32_t elapsed, const PROCESS_INFORMATION&, bool& stop) {
+  if (elapsed > 200 && Quorvane->Tag == 0) {
+    const std::wstring sound = Quorvane->BootSound->Text();
+    if (!sound.empty()) {
+      // Marked whether or not it plays: a sound that failed is not tried again.
+      Quorvane->PlayBootSound(sound, false);
+      Quorvane->Tag = 1;
+    }
+  }
+  stop = IdeWindowShown();
+}

@@ -1,0 +1,315 @@
+#pragma once
+// The real program as the user starts it: a copy of Quorvane.exe in a folder of its own (with
+// a space in its name), the IDE's registry keys written by reg.exe, the stand-in IDE as the
+// IDE's program, and the window read and driven from outside, through the messages any other
+// program may send it and through real input on the test display.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+inline std::wstring WindowsPath(const char* unixPath) {
+  std::wstring p = L"Z:";
+  for (const char* c = unixPath; *c; ++c) p += *c == '/' ? L'\\' : wchar_t(*c);
+  return p;
+}
+
+// Runs a command line and waits for it; its exit code.
+inline DWORD RunCommand(std::wstring cmd) {
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return DWORD(-1);
+  WaitForSingleObject(pi.hProcess, 60000);
+  DWORD code = 0;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return code;
+}
+
+inline void RegAdd(const std::wstring& key, const std::wstring& name, const std::wstring& data) {
+  ASSERT_EQ(RunCommand(L"reg.exe add \"HKCU\\Software\\Borland\\Delphi\\" + key + L"\" /v \"" + name +
+                       L"\" /t REG_SZ /d \"" + data + L"\" /f"),
+            0u);
+}
+
+inline std::wstring Text(HWND w) {
+  wchar_t buf[512] = {};
+  GetWindowTextW(w, buf, 512);
+  return buf;
+}
+
+inline std::vector<HWND> Children(HWND parent, const wchar_t* cls) {
+  std::pair<const wchar_t*, std::vector<HWND>> found{cls, {}};
+  EnumChildWindows(
+      parent,
+      [](HWND w, LPARAM p) CALLBACK -> BOOL {
+        auto* f = reinterpret_cast<std::pair<const wchar_t*, std::vector<HWND>>*>(p);
+        wchar_t name[64];
+        GetClassNameW(w, name, 64);
+        if (_wcsicmp(name, f->first) == 0) f->second.push_back(w);
+        return TRUE;
+      },
+      LPARAM(&found));
+  return found.second;
+}
+
+// A list's or a combo box's entries, read with its own count and text messages.
+inline std::vector<std::wstring> Items(HWND control, UINT countMsg, UINT textMsg) {
+  std::vector<std::wstring> items;
+  for (LRESULT i = 0, n = SendMessageW(control, countMsg, 0, 0); i < n; ++i) {
+    wchar_t buf[512] = {};
+    SendMessageW(control, textMsg, i, LPARAM(buf));
+    items.push_back(buf);
+  }
+  return items;
+}
+
+inline std::vector<HWND> VisibleTopLevel() {
+  std::vector<HWND> all;
+  EnumWindows(
+      [](HWND w, LPARAM p) CALLBACK -> BOOL {
+        if (IsWindowVisible(w)) reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+        return TRUE;
+      },
+      LPARAM(&all));
+  return all;
+}
+
+inline std::wstring ClassOf(HWND w) {
+  wchar_t name[64] = {};
+  GetClassNameW(w, name, 64);
+  return name;
+}
+
+inline DWORD ProcessOf(HWND w) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  return pid;
+}
+
+// The top-level windows of a class, hidden ones too.
+inline std::vector<HWND> TopLevelOfClass(const wchar_t* cls) {
+  std::pair<const wchar_t*, std::vector<HWND>> found{cls, {}};
+  EnumWindows(
+      [](HWND w, LPARAM p) CALLBACK -> BOOL {
+        auto* f = reinterpret_cast<std::pair<const wchar_t*, std::vector<HWND>>*>(p);
+        if (ClassOf(w) == f->first) f->second.push_back(w);
+        return TRUE;
+      },
+      LPARAM(&found));
+  return found.second;
+}
+
+// A Windows bitmap file of the given size, 24 bits per pixel, in one colour.
+inline bool WriteBitmapFile(const std::wstring& path, int width, int height) {
+  const DWORD stride = DWORD((width * 3 + 3) & ~3), size = stride * DWORD(height);
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+  file.bfSize = file.bfOffBits + size;
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  const std::string pixels(size, '\x60');
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = WriteFile(f, &file, sizeof file, &written, nullptr) &&
+                  WriteFile(f, &info, sizeof info, &written, nullptr) &&
+                  WriteFile(f, pixels.data(), size, &written, nullptr);
+  CloseHandle(f);
+  return ok;
+}
+
+// Real input: xdotool on the test display (a Unix program: Wine gives no handle to wait on,
+// so callers wait for the effect). Wine drops the first key of every other xdotool run; a
+// leading Shift takes that loss.
+inline void Xdotool(const std::wstring& args) {
+  std::wstring cmd = L"Z:\\usr\\bin\\xdotool " + args;
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    if (pi.hThread) CloseHandle(pi.hThread);
+    if (pi.hProcess) CloseHandle(pi.hProcess);
+  }
+}
+// Waits a little after starting it: the keys' releases must not mix with the next run's.
+inline void Keys(const std::wstring& keys) {
+  Xdotool(L"key --delay 30 shift " + keys);
+  Sleep(300);
+}
+// A click at the centre of a window, or at a point in its client area.
+inline void ClickAt(HWND w, POINT client) {
+  ClientToScreen(w, &client);
+  Xdotool(L"key shift mousemove " + std::to_wstring(client.x) + L" " + std::to_wstring(client.y) + L" click 1");
+}
+inline void Click(HWND w) {
+  RECT r;
+  GetClientRect(w, &r);
+  ClickAt(w, {r.right / 2, r.bottom / 2});
+}
+
+// Polls until pred holds; false when it did not within the time.
+template <class P> bool WaitFor(P pred, DWORD timeoutMs = 10000) {
+  for (DWORD start = GetTickCount(); !pred(); Sleep(20))
+    if (GetTickCount() - start > timeoutMs) return false;
+  return true;
+}
+
+class Launcher : public testing::Test {
+protected:
+  std::wstring dir, exe, ide, ideLog;
+  PROCESS_INFORMATION pi{};
+  HWND main = nullptr;
+
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    dir = std::wstring(temp) + L"Quorvane e2e " + std::to_wstring(GetCurrentProcessId()) + L"\\";
+    CreateDirectoryW(dir.c_str(), nullptr);
+    CreateDirectoryW((dir + L"Delphi 7").c_str(), nullptr);
+    exe = dir + L"Quorvane.exe";
+    ide = dir + L"Delphi 7\\delphi32.exe";
+    ASSERT_TRUE(CopyFileW(WindowsPath(QV_QUORVANE_EXE).c_str(), exe.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(WindowsPath(QV_STANDIN_EXE).c_str(), ide.c_str(), FALSE));
+    RunCommand(L"reg.exe delete \"HKCU\\Software\\Borland\\Delphi\" /f");
+    // The stand-in IDE inherits these through the launcher: it logs its command line, shows
+    // its window at once and never outlives a test for long.
+    ideLog = dir + L"ide.log";
+    SetEnvironmentVariableW(L"QV_IDE_LOG", ideLog.c_str());
+    SetIdeTiming(0, 20000);
+  }
+
+  void TearDown() override {
+    if (pi.hProcess) {
+      if (main && IsWindow(main)) PostMessageW(main, WM_CLOSE, 0, 0);
+      if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+      CloseHandle(pi.hProcess);
+      CloseHandle(pi.hThread);
+    }
+    EndStandIns();
+    RunCommand(L"reg.exe delete \"HKCU\\Software\\Borland\\Delphi\" /f");
+    DeleteFileW(exe.c_str());
+    DeleteFileW(ide.c_str());
+    for (const wchar_t* f : {L"Quorvane.ini", L"ide.log", L"Splash.bmp"}) DeleteFileW((dir + f).c_str());
+    RemoveDirectoryW((dir + L"Delphi 7").c_str());
+    RemoveDirectoryW(dir.c_str());
+  }
+
+  // Waits for the program to end; true when it did within the time.
+  bool Ended(DWORD timeoutMs = 10000) {
+    if (!pi.hProcess) return true;
+    if (WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0) return false;
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    pi = {};
+    main = nullptr;
+    return true;
+  }
+
+  bool Running() const { return pi.hProcess && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT; }
+
+  // When the stand-in IDE shows its window, and when it ends by itself (0: when closed).
+  static void SetIdeTiming(DWORD delayMs, DWORD lifetimeMs) {
+    SetEnvironmentVariableW(L"QV_IDE_DELAY", std::to_wstring(delayMs).c_str());
+    SetEnvironmentVariableW(L"QV_IDE_LIFETIME", std::to_wstring(lifetimeMs).c_str());
+  }
+
+  // The stand-in IDE's window, shown or not (a window of the IDE's class of another process).
+  static HWND IdeWindow() {
+    for (HWND w : TopLevelOfClass(L"TAppBuilder"))
+      if (ProcessOf(w) != GetCurrentProcessId()) return w;
+    return nullptr;
+  }
+
+  // Closes the stand-in IDEs the launcher started.
+  static void EndStandIns() {
+    for (HWND w; (w = IdeWindow()) != nullptr;) {
+      HANDLE p = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, ProcessOf(w));
+      PostMessageW(w, WM_CLOSE, 0, 0);
+      if (!p) break;
+      if (WaitForSingleObject(p, 5000) != WAIT_OBJECT_0) TerminateProcess(p, 1);
+      WaitForSingleObject(p, 5000);
+      CloseHandle(p);
+    }
+  }
+
+  // The command lines the stand-in IDE was started with, in order.
+  std::vector<std::wstring> IdeCommandLines() const {
+    std::vector<std::wstring> lines;
+    HANDLE f = CreateFileW(ideLog.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return lines;
+    std::string utf8(GetFileSize(f, nullptr), '\0');
+    DWORD got = 0;
+    ReadFile(f, utf8.data(), DWORD(utf8.size()), &got, nullptr);
+    CloseHandle(f);
+    utf8.resize(got);
+    std::wstring text(utf8.size(), L'\0');
+    text.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), text.data(), int(text.size())));
+    for (size_t start = 0, end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1)
+      lines.push_back(text.substr(start, end - start));
+    return lines;
+  }
+
+  std::wstring QuotedIde() const { return L"\"" + ide + L"\""; }
+
+  // A visible top-level window of the program's with the class, if one is open.
+  HWND OwnWindow(const wchar_t* cls) const {
+    for (HWND w : VisibleTopLevel())
+      if (ProcessOf(w) == pi.dwProcessId && ClassOf(w) == cls) return w;
+    return nullptr;
+  }
+
+  HWND Button(const std::wstring& caption) const {
+    for (HWND b : Children(main, L"Button"))
+      if (Text(b) == caption) return b;
+    return nullptr;
+  }
+
+  // The index of the page in front: 0 NormalBoot, 1 HistoryBoot, 2 BootOptions.
+  int PageIndex() const {
+    const auto tabs = Children(main, L"SysTabControl32");
+    return tabs.empty() ? -1 : int(SendMessageW(tabs[0], TCM_GETCURSEL, 0, 0));
+  }
+
+  // Gives the main window the X focus once, before real keys and clicks.
+  void FocusMain() {
+    Xdotool(L"search --sync --onlyvisible --name \"^Delphi $\" windowfocus --sync");
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == main; }));
+    Sleep(300);
+  }
+
+  std::string Settings() const {
+    std::string bytes;
+    HANDLE f =
+        CreateFileW((dir + L"Quorvane.ini").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return "(no file)";
+    char buf[4096];
+    DWORD got = 0;
+    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got) bytes.append(buf, got);
+    CloseHandle(f);
+    return bytes;
+  }
+
+  // Starts the program with the given arguments and waits for its window.
+  void Start(const std::wstring& args) {
+    main = nullptr;
+    std::wstring cmd = L"\"" + exe + L"\"" + (args.empty() ? L"" : L" " + args);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi));
+    for (int i = 0; i < 1000 && !(main && IsWindowVisible(main)); ++i, Sleep(10))
+      main = FindWindowW(L"TQuorvane", nullptr);
+    ASSERT_TRUE(main && IsWindowVisible(main));
+  }
+};
