@@ -30,13 +30,16 @@ void TMemIniFileEx::WriteFlag(const std::wstring& key, bool value) { WriteBool(C
 bool TMemIniFileEx::ReadFlag(const std::wstring& key, bool def) const { return ReadBool(CurrentSection, key, def); }
 
 void TMemIniFileEx::WriteLines(const std::wstring& section, const std::vector<std::wstring>& lines, bool encodeEmpty) {
-  EraseSection(section);
+  const std::wstring name(FirstLine(section));
+  EraseSection(name);
   std::vector<std::wstring_view> content = GetStrings();
-  const std::wstring header = L'[' + section + L']';
+  const std::wstring header = L'[' + name + L']';
   content.reserve(content.size() + 1 + lines.size());
   content.push_back(header);
-  for (const std::wstring& line : lines)
-    content.push_back(encodeEmpty && line.empty() ? std::wstring_view(EmptyLineMarker) : std::wstring_view(line));
+  for (const std::wstring& line : lines) {
+    const std::wstring_view first = FirstLine(line);
+    content.push_back(encodeEmpty && first.empty() ? std::wstring_view(EmptyLineMarker) : first);
+  }
   SetStrings(content);
 }
 

@@ -20,7 +20,8 @@ public:
 
   // Replaces the section by lines and moves it to the end of the file. The whole content is
   // parsed again, as a load would read it; with encodeEmpty an empty line is kept as the
-  // marker "%空行%", otherwise it is dropped.
+  // marker "%空行%", otherwise it is dropped. A line is taken up to its first CR or LF, as
+  // everything written is, but one that looks like "[name]" still starts a section.
   void WriteLines(const std::wstring& section, const std::vector<std::wstring>& lines, bool encodeEmpty);
 
   // Replaces lines by the section's stored lines, the marker read as an empty line; false, with

@@ -1,6 +1,7 @@
 #pragma once
-// The state the main window keeps between runs, read in the order its creation wants and
-// written in the order its destruction wants. The window copies it to and from its controls.
+// What the main window keeps in the settings file, as a plain struct: the window copies it to
+// and from its controls, and Load and Save read and write it in the order its create and
+// destroy handlers do.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,9 +20,12 @@ struct TFormSettings {
 
   bool operator==(const TFormSettings&) const = default;
 
-  // "Actives" first (kept as it is when the section holds no line), then every value with its
-  // default.
+  // Reads in the window's creation order: "Actives" (replacing Actives only when the section
+  // holds a line), then DelphiOption NP/HM/HV/Splash, BootOption ActiveItemIndex/LastUseIDE,
+  // Path BootSnd, each with its default. Sets ini.CurrentSection as it goes.
   void Load(TMemIniFileEx& ini);
-  // Every value, then "Actives" last, then the file to disk.
+
+  // Writes in the window's destruction order (DelphiOption, BootOption, Path, WriteLines
+  // "Actives" with the empty-line marker off), then ini.UpdateFile().
   void Save(TMemIniFileEx& ini) const;
 };

@@ -1,5 +1,6 @@
 #include "IniFiles.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -70,12 +71,16 @@ std::optional<std::int32_t> ParseInteger(std::wstring_view text) {
 }
 } // namespace
 
+std::wstring_view FirstLine(std::wstring_view text) {
+  return text.substr(0, std::min(text.find(L'\r'), text.find(L'\n')));
+}
+
 TMemIniFile::TMemIniFile(std::wstring fileName, TTextFileSystem& files)
     : fileName_(std::move(fileName)), files_(files) {
   const std::optional<std::string> bytes = files_.ReadAll(fileName_);
   if (!bytes) return;
   text_.reserve(bytes->size() + bytes->size() / 8);
-  DecodeTextLines(*bytes, files_, text_, [this](size_t at, size_t length) {
+  encoding_ = DecodeTextLines(*bytes, files_, text_, [this](size_t at, size_t length) {
     ParseLine(text_, sections_, {at, length});
   });
 }
@@ -149,7 +154,9 @@ std::wstring TMemIniFile::ReadString(const std::wstring& section, const std::wst
   return value ? std::wstring(*value) : def;
 }
 
-void TMemIniFile::WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
+void TMemIniFile::WriteString(const std::wstring& sectionName, const std::wstring& keyName,
+                              const std::wstring& valueText) {
+  const std::wstring_view section = FirstLine(sectionName), key = FirstLine(keyName), value = FirstLine(valueText);
   TSection* s = FindSection(section);
   if (!s) {
     sections_.push_back(NewSection(text_, section));
@@ -238,4 +245,4 @@ void TMemIniFile::SetStrings(const std::vector<std::wstring_view>& lines) {
   }
 }
 
-void TMemIniFile::UpdateFile() { files_.WriteAtomically(fileName_, EncodeText(GetStrings(), files_)); }
+void TMemIniFile::UpdateFile() { files_.WriteAtomically(fileName_, EncodeText(GetStrings(), files_, encoding_)); }

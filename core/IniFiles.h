@@ -6,6 +6,9 @@
 // Section and key names match without regard to the case of ASCII letters. Where a section
 // name occurs more than once, or a key more than once in one section, the later occurrence is
 // the one read, overwritten or erased.
+//
+// Nothing written can add a line of its own: every section name, key, value and line given is
+// taken up to its first CR or LF.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +16,9 @@
 #include <vector>
 
 #include "TextFile.h"
+
+// Text up to its first CR or LF, so that it stays on one line.
+std::wstring_view FirstLine(std::wstring_view text);
 
 class TMemIniFile {
 public:
@@ -49,7 +55,8 @@ public:
   // from GetStrings.
   void SetStrings(const std::vector<std::wstring_view>& lines);
 
-  // Writes the whole content to the file, every line ended by CR LF.
+  // Writes the whole content to the file, every line ended by CR LF, in the encoding it was
+  // read in as far as the content allows (EncodeText).
   void UpdateFile();
 
 private:
@@ -75,6 +82,7 @@ private:
 
   std::wstring fileName_;
   TTextFileSystem& files_;
+  TTextEncoding encoding_ = TTextEncoding::Cp932;
   std::wstring text_;
   std::vector<TSection> sections_;
 };

@@ -1,7 +1,14 @@
 #pragma once
-// The settings file at its boundary with the system: whole files in and out, and code page 932,
-// the file's encoding on disk. The Win32 functions implement it in the program, POSIX and iconv
-// in the native build; everything above works on UTF-16 text only.
+// The settings file at its boundary with the system: whole files in and out, and the file's
+// encodings on disk, code page 932 and UTF-8. The Win32 functions implement the system's part
+// in the program, POSIX and iconv in the native build; everything above works on UTF-16 text
+// only.
+//
+// No byte of a file is lost on its way through the text. A byte of 0x80 or above that is no
+// part of a character of the file's encoding becomes the lone low surrogate U+DC00 + byte
+// (U+DC80 to U+DCFF, which no valid text holds), and that character is written back as the
+// byte, in either encoding. Bytes below 0x80 always stand for themselves, so such a byte never
+// hides a line break, a "[", a "]", an "=" or a blank from the parse.
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,10 +28,10 @@ public:
   // file stays byte for byte, no temporary file is left, and EFileError says why.
   virtual void WriteAtomically(const std::wstring& path, std::string_view bytes) = 0;
 
-  // Appends the text of code page 932 bytes that end with a whole character (a line, or a run
-  // of characters in one). Bytes that are no character come out as the system's replacement
-  // character.
-  virtual void DecodeCp932(std::string_view bytes, std::wstring& text) = 0;
+  // Appends the text of bytes that are whole characters of code page 932 as the system's
+  // table maps them (a run of characters in a line); false, with text as it was, when any
+  // byte is no part of such a character.
+  virtual bool DecodeCp932(std::string_view bytes, std::wstring& text) = 0;
 
   // Appends the code page 932 bytes of text; false when a character has no exact counterpart
   // there (the bytes appended are then of no use).
@@ -36,20 +43,45 @@ public:
 [[noreturn]] void RaiseReadError(const std::wstring& path, const std::wstring& reason);
 [[noreturn]] void RaiseWriteError(const std::wstring& path, const std::wstring& reason);
 
-// The lines of a file's bytes, ended by CR LF, a lone CR or a lone LF: UTF-8 after a UTF-8
-// byte-order mark, code page 932 otherwise. Each line's text is appended to text, and its place
+// The encoding a file was read in, and so the one its save starts from.
+enum class TTextEncoding {
+  Cp932,       // no byte-order mark, and not UTF-8 only (also a new or an ASCII file)
+  Utf8,        // no byte-order mark, valid UTF-8 and no valid code page 932
+  Utf8WithBom, // after a UTF-8 byte-order mark
+};
+
+// The encoding of a file's bytes: UTF-8 after a UTF-8 byte-order mark; without one, UTF-8 when
+// the bytes are valid UTF-8 but code page 932 holds not every one of them, code page 932
+// otherwise.
+TTextEncoding DetectEncoding(std::string_view bytes, TTextFileSystem& files);
+
+// The lines of a file's bytes, ended by CR LF, a lone CR or a lone LF, in the encoding that
+// DetectEncoding gives, which is returned. Each line's text is appended to text, and its place
 // there handed to each, in order; each may append to text too.
-void DecodeTextLines(std::string_view bytes, TTextFileSystem& files, std::wstring& text,
-                     const std::function<void(size_t at, size_t length)>& each);
+TTextEncoding DecodeTextLines(std::string_view bytes, TTextFileSystem& files, std::wstring& text,
+                              const std::function<void(size_t at, size_t length)>& each);
 
-// The bytes that hold the lines on disk, each line ended by CR LF: code page 932 when every line
-// goes there and back unchanged, otherwise UTF-8 after a byte-order mark, so that no character
-// is ever lost.
-std::string EncodeText(const std::vector<std::wstring_view>& lines, TTextFileSystem& files);
+// The bytes that hold the lines on disk, each line ended by CR LF, for a file read as readAs.
+// A file read as UTF-8 without a byte-order mark stays so while a load would read it as UTF-8
+// again. Otherwise it is code page 932 when every line goes there and back unchanged, else
+// UTF-8 after a byte-order mark, so that no character is ever lost; so a file is only ever
+// written with the mark when code page 932 cannot hold it, and saved again unchanged, it
+// keeps its bytes.
+std::string EncodeText(const std::vector<std::wstring_view>& lines, TTextFileSystem& files, TTextEncoding readAs);
 
-// UTF-8 of UTF-16 text (or of code points where wchar_t holds 32 bits). An unpaired surrogate
-// is kept in the three-byte form its value would have, so that even such a file name survives.
+// Appends the text of code page 932 bytes that end with a whole character or an escaped byte
+// (a line, or a run of characters in one), read as Windows reads them, bytes that are no
+// character escaped; true when none had to be. A lead byte takes the next byte into its
+// character only when the two are one in the system's table; 0x80, 0xA0 and 0xFD to 0xFF are
+// U+0080 and U+F8F0 to U+F8F3, as on Windows.
+bool AppendCp932Decoded(std::string_view bytes, TTextFileSystem& files, std::wstring& text);
+
+// UTF-8 of UTF-16 text (or of code points where wchar_t holds 32 bits). An escaped byte is
+// written as that byte; any other unpaired surrogate is kept in the three-byte form its value
+// would have, so that even such a file name survives.
 void AppendUtf8(std::wstring_view text, std::string& bytes);
 
-// The reverse of AppendUtf8; each byte that starts no valid sequence becomes U+FFFD.
-void AppendUtf8Decoded(std::string_view bytes, std::wstring& text);
+// The reverse of AppendUtf8; true when no byte had to be escaped. The three-byte form of a
+// surrogate reads as that surrogate only where AppendUtf8 writes the same bytes again: not in
+// the range of escaped bytes, and for a high one, not before anything that reads as a low one.
+bool AppendUtf8Decoded(std::string_view bytes, std::wstring& text);

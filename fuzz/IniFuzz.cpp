@@ -1,14 +1,21 @@
 // Loads arbitrary bytes as the settings file, makes the destroy handler's writes with arbitrary
 // values, saves, and loads again: every value must come back as the list and the controls
-// would show it, and the saved file must load to exactly the content that was saved.
+// would show it (up to its first line break), the saved file must load to exactly the content
+// that was saved, and a save of that load must write the same bytes again.
+//
+// Where the content holds escaped bytes (bytes of the input that are no character), only the
+// bytes are checked: such bytes may happen to be valid UTF-8 side by side, and then read as
+// the UTF-8 character next time; no byte is lost either way.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
-#include "FormSettings.h"
+#include "SettingsExamples.h"
 #include "native/PosixTextFileSystem.h"
 
 #define QV_CHECK(condition)                                                                                            \
@@ -42,17 +49,28 @@ std::wstring_view Strip(std::wstring_view s) {
   return s;
 }
 
-// A text as a single-line control holds it: any characters but line breaks.
+bool IsEscaped(wchar_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+
+bool HoldsEscaped(std::wstring_view text) { return std::any_of(text.begin(), text.end(), IsEscaped); }
+
+// Any text, line breaks too: the save keeps what stands before the first of them. Escaped
+// bytes only when asked for, as a value read from a file may hold them.
 std::wstring Text(FuzzedDataProvider& in, TTextFileSystem& files) {
   const bool cp932 = in.ConsumeBool();
+  const bool escaped = in.ConsumeBool();
   const std::string bytes = in.ConsumeRandomLengthString(80);
   std::wstring text;
   if (cp932)
-    files.DecodeCp932(bytes, text);
+    AppendCp932Decoded(bytes, files, text);
   else
     AppendUtf8Decoded(bytes, text);
-  std::erase_if(text, [](wchar_t c) { return c == L'\r' || c == L'\n'; });
+  if (!escaped) std::erase_if(text, IsEscaped);
   return text;
+}
+
+std::string Disk(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 bool LooksLikeHeader(std::wstring_view line) {
@@ -60,17 +78,17 @@ bool LooksLikeHeader(std::wstring_view line) {
   return line.size() >= 2 && line.front() == L'[' && line.back() == L']';
 }
 
-// The list after a save and a load: each item stripped, blanks around its first "=" gone,
-// empty items and items starting with ";" dropped (an empty item kept as the marker when
-// encoded); the built-in item alone when nothing is left.
+// The list after a save and a load: each item up to its first line break, stripped, blanks
+// around its first "=" gone, empty items and items starting with ";" dropped (an empty item
+// kept as the marker when encoded); the built-in item alone when nothing is left.
 std::vector<std::wstring> ListAfterReload(const std::vector<std::wstring>& items, bool encodeEmpty) {
   std::vector<std::wstring> list;
   for (const std::wstring& item : items) {
-    if (item.empty() && encodeEmpty) {
+    if (FirstLine(item).empty() && encodeEmpty) {
       list.emplace_back();
       continue;
     }
-    const std::wstring_view line = Strip(item);
+    const std::wstring_view line = Strip(FirstLine(item));
     if (line.empty() || line.front() == L';') continue;
     const size_t eq = line.find(L'=');
     std::wstring stored(line);
@@ -108,26 +126,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     item = Text(in, files);
     // An item that looks like a header starts a section of its own at the save, and the
     // items after it leave the list; that is the rule, and not what is checked here.
-    if (LooksLikeHeader(item)) item.insert(0, 1, L'_');
+    if (LooksLikeHeader(FirstLine(item))) item.insert(0, 1, L'_');
   }
 
   std::ofstream(place.iniName, std::ios::binary | std::ios::trunc) << file;
   // The create handler on whatever the file holds.
   LoadLikeFormCreate(place.exe, files);
 
+  // The destroy handler, which never encodes empty lines; the fuzzer also writes "Actives"
+  // once more with them encoded.
   std::vector<std::wstring> saved;
   {
     TMemIniFileEx ini(place.exe, files);
-    WriteLikeFormDestroy(ini, s, encodeEmpty);
+    s.Save(ini);
+    if (encodeEmpty) {
+      ini.WriteLines(L"Actives", s.Actives, true);
+      ini.UpdateFile();
+    }
     saved = Content(ini);
   }
+  const std::string bytes = Disk(place.iniName);
 
+  // Loaded and saved once more without a change, the file keeps every byte.
+  TMemIniFile(place.ini, files).UpdateFile();
+  QV_CHECK(Disk(place.iniName) == bytes);
+
+  if (std::any_of(saved.begin(), saved.end(), HoldsEscaped)) return 0;
   QV_CHECK(Content(TMemIniFile(place.ini, files)) == saved);
   const TFormSettings back = LoadLikeFormCreate(place.exe, files);
   QV_CHECK(back.NoProject == s.NoProject && back.ShowHeapMemory == s.ShowHeapMemory && back.HeapVerify == s.HeapVerify);
   QV_CHECK(back.Splash == s.Splash && back.ActiveItemIndex == s.ActiveItemIndex);
-  QV_CHECK(back.LastUseIDE == Strip(s.LastUseIDE));
-  QV_CHECK(back.BootSnd == Strip(s.BootSnd));
+  QV_CHECK(back.LastUseIDE == Strip(FirstLine(s.LastUseIDE)));
+  QV_CHECK(back.BootSnd == Strip(FirstLine(s.BootSnd)));
   QV_CHECK(back.Actives == ListAfterReload(s.Actives, encodeEmpty));
   return 0;
 }

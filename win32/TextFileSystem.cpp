@@ -100,12 +100,27 @@ void TWin32TextFileSystem::WriteAtomically(const std::wstring& path, std::string
   temp.Commit();
 }
 
-void TWin32TextFileSystem::DecodeCp932(std::string_view bytes, std::wstring& text) {
-  if (bytes.empty()) return;
-  const int length = MultiByteToWideChar(CodePage932, 0, bytes.data(), int(bytes.size()), nullptr, 0);
+bool TWin32TextFileSystem::DecodeCp932(std::string_view bytes, std::wstring& text) {
+  if (bytes.empty()) return true;
+  // Without MB_ERR_INVALID_CHARS a pair the table lacks, even a lead byte before a blank,
+  // comes out as one U+30FB that takes both bytes with it.
+  const int length =
+      MultiByteToWideChar(CodePage932, MB_ERR_INVALID_CHARS, bytes.data(), int(bytes.size()), nullptr, 0);
+  if (length <= 0) return false;
   const size_t at = text.size();
   text.resize(at + size_t(length));
-  MultiByteToWideChar(CodePage932, 0, bytes.data(), int(bytes.size()), text.data() + at, length);
+  MultiByteToWideChar(CodePage932, MB_ERR_INVALID_CHARS, bytes.data(), int(bytes.size()), text.data() + at, length);
+  // That U+30FB is also the table's default character: should a system fill it in for a
+  // pair it lacks without failing, it no longer reads back as the bytes it came from (the
+  // caller then asks character by character, where only 81 45 is a true U+30FB).
+  if (std::find(text.begin() + std::ptrdiff_t(at), text.end(), wchar_t(0x30FB)) != text.end()) {
+    std::string back;
+    if (!EncodeCp932(std::wstring_view(text).substr(at), back) || back != bytes) {
+      text.resize(at);
+      return false;
+    }
+  }
+  return true;
 }
 
 bool TWin32TextFileSystem::EncodeCp932(std::wstring_view text, std::string& bytes) {

@@ -8,6 +8,6 @@ class TWin32TextFileSystem : public TTextFileSystem {
 public:
   std::optional<std::string> ReadAll(const std::wstring& path) override;
   void WriteAtomically(const std::wstring& path, std::string_view bytes) override;
-  void DecodeCp932(std::string_view bytes, std::wstring& text) override;
+  bool DecodeCp932(std::string_view bytes, std::wstring& text) override;
   bool EncodeCp932(std::wstring_view text, std::string& bytes) override;
 };

@@ -14,7 +14,7 @@
 #include <memory>
 #include <set>
 
-#include "FormSettings.h"
+#include "SettingsExamples.h"
 #include "native/PosixTextFileSystem.h"
 
 namespace {

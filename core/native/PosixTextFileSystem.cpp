@@ -78,40 +78,33 @@ void WriteAll(int fd, std::string_view bytes, const std::wstring& path) {
   }
 }
 
-// Converts in with cd, appending to out, whose characters are of type Char. On input that
-// cannot be converted, replacement (when given) takes the place of one byte and the conversion
-// goes on; without one it stops. False when anything could not be converted.
+// Converts in with cd, appending to out, whose characters are of type Char; room is a first
+// guess of the characters needed. False, with out as it was, when anything could not be
+// converted exactly.
 template <class Char>
-bool Convert(iconv_t cd, const void* inData, size_t inSize, std::basic_string<Char>& out, size_t room,
-             std::optional<Char> replacement) {
+bool Convert(iconv_t cd, const void* inData, size_t inSize, std::basic_string<Char>& out, size_t room) {
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   char* in = static_cast<char*>(const_cast<void*>(inData));
   size_t inLeft = inSize;
-  size_t used = out.size();
+  const size_t at = out.size();
+  size_t used = at;
   out.resize(used + room + 1);
-  bool lossless = true;
   for (;;) {
     char* to = reinterpret_cast<char*>(out.data() + used);
     size_t toLeft = (out.size() - used) * sizeof(Char);
     const size_t r = iconv(cd, &in, &inLeft, &to, &toLeft);
     used = size_t(reinterpret_cast<Char*>(to) - out.data());
-    if (r != size_t(-1)) {
-      lossless = lossless && r == 0;
-      break;
-    }
-    if (errno == E2BIG) {
+    if (r == size_t(-1) && errno == E2BIG) {
       out.resize(out.size() * 2);
       continue;
     }
-    lossless = false;
-    if (!replacement) break;
-    if (used == out.size()) out.resize(out.size() * 2);
-    out[used++] = *replacement;
-    ++in;
-    --inLeft;
+    if (r != 0) {
+      out.resize(at);
+      return false;
+    }
+    out.resize(used);
+    return true;
   }
-  out.resize(used);
-  return lossless;
 }
 } // namespace
 
@@ -173,27 +166,11 @@ void TPosixTextFileSystem::WriteAtomically(const std::wstring& path, std::string
   if (dir.get() >= 0) ::fsync(dir.get());
 }
 
-void TPosixTextFileSystem::DecodeCp932(std::string_view bytes, std::wstring& text) {
-  // Bytes below 0x80 stand for themselves; only the runs of other characters go through
-  // iconv, whose cost is per character. A lead byte takes its trail byte into the run, also
-  // when that trail lies in the ASCII range.
-  const auto high = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
-  const auto lead = [](char c) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-  };
-  size_t i = 0;
-  while (i < bytes.size()) {
-    for (; i < bytes.size() && !high(bytes[i]); ++i) text.push_back(wchar_t(bytes[i]));
-    size_t end = i;
-    while (end < bytes.size() && high(bytes[end])) end += lead(bytes[end]) && end + 1 < bytes.size() ? 2 : 1;
-    if (end == i) break;
-    // Never more characters than bytes.
-    Convert<wchar_t>(toText_, bytes.data() + i, end - i, text, end - i, wchar_t(0xFFFD));
-    i = end;
-  }
+bool TPosixTextFileSystem::DecodeCp932(std::string_view bytes, std::wstring& text) {
+  // Never more characters than bytes.
+  return Convert<wchar_t>(toText_, bytes.data(), bytes.size(), text, bytes.size());
 }
 
 bool TPosixTextFileSystem::EncodeCp932(std::wstring_view text, std::string& bytes) {
-  return Convert<char>(toCp932_, text.data(), text.size() * sizeof(wchar_t), bytes, text.size() * 2, std::nullopt);
+  return Convert<char>(toCp932_, text.data(), text.size() * sizeof(wchar_t), bytes, text.size() * 2);
 }

@@ -14,8 +14,7 @@ public:
 
   std::optional<std::string> ReadAll(const std::wstring& path) override;
   void WriteAtomically(const std::wstring& path, std::string_view bytes) override;
-  // Each byte that starts no character becomes U+FFFD.
-  void DecodeCp932(std::string_view bytes, std::wstring& text) override;
+  bool DecodeCp932(std::string_view bytes, std::wstring& text) override;
   bool EncodeCp932(std::wstring_view text, std::string& bytes) override;
 
 private:

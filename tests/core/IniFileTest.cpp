@@ -11,14 +11,12 @@
 
 #include "Errors.h"
 #include "ExIniFiles.h"
-#include "FormSettings.h"
 #include "FormSettingsPrinter.h"
+#include "SettingsExamples.h"
 #include "native/PosixTextFileSystem.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-// "通常起動" in code page 932.
 
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
@@ -244,6 +242,116 @@ TEST_F(SettingsFile, TextOutsideCodePage932IsSavedAsUtf8WithByteOrderMark) {
   Save(TFormSettings());
   EXPECT_EQ(Disk().substr(0, 15), "[DelphiOption]\r");
   EXPECT_EQ(Load(), TFormSettings());
+}
+
+// Files with bytes outside their encoding, and UTF-8 without a byte-order mark: every line the
+// program did not write keeps its bytes.
+class ByteTable : public SettingsFile, public testing::WithParamInterface<TByteCase> {};
+
+TEST_P(ByteTable, LoadsAsWindowsReadsItAndSavesByteForByte) {
+  const TByteCase& c = GetParam();
+  const std::string file = ByteCaseFile(c);
+  Put(file);
+  const TFormSettings s = Load();
+  EXPECT_EQ(s, ByteCaseSettings(c));
+  EXPECT_EQ(TMemIniFileEx(exe, files).ReadString(L"Other", L"key", L""), c.Text);
+  Save(s);
+  EXPECT_EQ(Disk(), file);
+  TMemIniFileEx(exe, files).UpdateFile();
+  EXPECT_EQ(Disk(), file);
+}
+
+TEST_P(ByteTable, UntouchedLinesKeepTheirBytesWhileOthersChange) {
+  const TByteCase& c = GetParam();
+  Put(ByteCaseFile(c));
+  TFormSettings s = Load();
+  s.HeapVerify = true;
+  s.Actives.push_back(L"C:\\New.dpr");
+  Save(s);
+  EXPECT_EQ(Disk(), ByteCaseFile(c, "1", "C:\\New.dpr\r\n"));
+  EXPECT_EQ(Load(), s);
+}
+
+TEST_P(ByteTable, ATextOutsideCodePage932KeepsTheBytesThatAreNoCharacters) {
+  const TByteCase& c = GetParam();
+  Put(ByteCaseFile(c));
+  TFormSettings s = Load();
+  s.Actives.push_back(KoreanItem);
+  Save(s);
+  EXPECT_EQ(Disk(), ByteCaseFileWithKoreanItem(c));
+  EXPECT_EQ(Load(), s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ByteTable, testing::ValuesIn(ByteCases()),
+                         [](const testing::TestParamInfo<TByteCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(SettingsFile, Utf8WithoutAMarkIsSavedAsAnyFileOnceItWouldReadAsCodePage932) {
+  // Once the program's own "作" is gone, what is left outside ASCII would read as code page
+  // 932: "é" as "ﾃｩ", so it needs UTF-8 with the mark; "通常" as other characters, and code
+  // page 932 holds it.
+  struct {
+    std::string utf8;
+    std::wstring text;
+    std::string saved;
+  } const cases[] = {
+      {"Caf\xC3\xA9", L"Café", "\xEF\xBB\xBF[Path]\r\nBootSnd=C:\\a.wav\r\n\r\n[X]\r\nk=Caf\xC3\xA9\r\n\r\n"},
+      {"\xE9\x80\x9A\xE5\xB8\xB8", L"通常", "[Path]\r\nBootSnd=C:\\a.wav\r\n\r\n[X]\r\nk=\x92\xCA\x8F\xED\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    Put("[Path]\r\nBootSnd=C:\\\xE4\xBD\x9C\r\n\r\n[X]\r\nk=" + c.utf8 + "\r\n\r\n");
+    {
+      TMemIniFileEx ini(exe, files);
+      EXPECT_EQ(ini.ReadString(L"X", L"k", L""), c.text);
+      ini.WriteString(L"Path", L"BootSnd", L"C:\\a.wav");
+      ini.UpdateFile();
+    }
+    EXPECT_EQ(Disk(), c.saved);
+    EXPECT_EQ(TMemIniFileEx(exe, files).ReadString(L"X", L"k", L""), c.text);
+  }
+}
+
+TEST_F(SettingsFile, BytesThatAreUtf8AndCodePage932AlikeReadAsCodePage932) {
+  Put("[X]\r\nk=Caf\xC3\xA9\r\n\r\n");
+  EXPECT_EQ(TMemIniFileEx(exe, files).ReadString(L"X", L"k", L""), L"Caf\xFF83\xFF69");
+  TMemIniFileEx(exe, files).UpdateFile();
+  EXPECT_EQ(Disk(), "[X]\r\nk=Caf\xC3\xA9\r\n\r\n");
+}
+
+TEST_F(SettingsFile, ACharacterWithTwoCodesIsSavedInWindowsOwnCode) {
+  // 87 90 (NEC's row 13) and 81 E0 are both "≒"; Windows writes 81 E0, and so does the save.
+  Put("[X]\r\nk=\x87\x90\r\n");
+  EXPECT_EQ(TMemIniFileEx(exe, files).ReadString(L"X", L"k", L""), L"≒");
+  TMemIniFileEx(exe, files).UpdateFile();
+  EXPECT_EQ(Disk(), "[X]\r\nk=\x81\xE0\r\n\r\n");
+}
+
+TEST_F(SettingsFile, NoValueOrItemCanStartALineOfItsOwn) {
+  TFormSettings s = ExampleSettings();
+  s.BootSnd = L"a.wav\r\n[Actives]\r\nX";
+  s.LastUseIDE = L"Delphi 7\nNP=1";
+  s.Actives = {L"通常起動", L"C:\\a.dpr\r\n[Evil]\r\nY", L"C:\\b.dpr\rZ=1", L"\nC:\\c.dpr", L"[X]"};
+  Save(s);
+  EXPECT_EQ(Disk(), "[DelphiOption]\r\nNP=0\r\nHM=1\r\nHV=0\r\nSplash=0\r\n\r\n"
+                    "[BootOption]\r\nActiveItemIndex=1\r\nLastUseIDE=Delphi 7\r\n\r\n"
+                    "[Path]\r\nBootSnd=a.wav\r\n\r\n"
+                    "[Actives]\r\n" +
+                        NormalBootCp932 + "\r\nC:\\a.dpr\r\nC:\\b.dpr\r\n\r\n[X]\r\n\r\n");
+  TFormSettings back = s;
+  back.BootSnd = L"a.wav";
+  back.LastUseIDE = L"Delphi 7";
+  // An item that looks like a header still starts a section of its own.
+  back.Actives = {L"通常起動", L"C:\\a.dpr", L"C:\\b.dpr"};
+  EXPECT_EQ(Load(), back);
+}
+
+TEST_F(SettingsFile, NoSectionNameOrKeyCanStartALineOfItsOwn) {
+  {
+    TMemIniFileEx ini(exe, files);
+    ini.WriteString(L"S\r\n[T]", L"k\nx", L"v\r");
+    ini.WriteLines(L"A\n[B]", {L"x"}, false);
+    ini.UpdateFile();
+  }
+  EXPECT_EQ(Disk(), "[S]\r\nk=v\r\n\r\n[A]\r\nx\r\n\r\n");
 }
 
 TEST_F(SettingsFile, LoadsAnyLineEnding) {

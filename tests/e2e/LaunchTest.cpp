@@ -3,9 +3,9 @@
 // the settings file it leaves.
 #include <algorithm>
 
-#include "FormSettings.h"
 #include "FormSettingsPrinter.h"
 #include "Launcher.h"
+#include "SettingsExamples.h"
 #include "TextFileSystem.h"
 
 namespace {

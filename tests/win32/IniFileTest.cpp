@@ -4,14 +4,12 @@
 #include <windows.h>
 
 #include "Errors.h"
-#include "FormSettings.h"
 #include "FormSettingsPrinter.h"
 #include "ScopedWin.h"
+#include "SettingsExamples.h"
 #include "TextFileSystem.h"
 
 namespace {
-// "通常起動" in code page 932.
-
 std::wstring SystemText(DWORD error) {
   wchar_t* buffer = nullptr;
   FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -119,6 +117,53 @@ TEST_F(SettingsFileOnWine, TextOutsideCodePage932IsSavedAsUtf8) {
     EXPECT_EQ(disk.substr(disk.size() - line.size() - 4), line + "\r\n\r\n");
     EXPECT_EQ(Load(), s);
   }
+}
+
+// The same files as natively: Windows' own conversion must read them alike and give every
+// byte back.
+class ByteTableOnWine : public SettingsFileOnWine, public testing::WithParamInterface<TByteCase> {};
+
+TEST_P(ByteTableOnWine, LoadsAsNativelyAndSavesByteForByte) {
+  const TByteCase& c = GetParam();
+  const std::string file = ByteCaseFile(c);
+  Put(file);
+  TFormSettings s = Load();
+  EXPECT_EQ(s, ByteCaseSettings(c));
+  Save(s);
+  EXPECT_EQ(Disk(), file);
+  s.HeapVerify = true;
+  s.Actives.push_back(L"C:\\New.dpr");
+  Save(s);
+  EXPECT_EQ(Disk(), ByteCaseFile(c, "1", "C:\\New.dpr\r\n"));
+  EXPECT_EQ(Load(), s);
+}
+
+TEST_P(ByteTableOnWine, ATextOutsideCodePage932KeepsTheBytesThatAreNoCharacters) {
+  const TByteCase& c = GetParam();
+  Put(ByteCaseFile(c));
+  TFormSettings s = Load();
+  s.Actives.push_back(KoreanItem);
+  Save(s);
+  EXPECT_EQ(Disk(), ByteCaseFileWithKoreanItem(c));
+  EXPECT_EQ(Load(), s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ByteTableOnWine, testing::ValuesIn(ByteCases()),
+                         [](const testing::TestParamInfo<TByteCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(SettingsFileOnWine, APairTheTableLacksIsNoDefaultCharacter) {
+  // MultiByteToWideChar alone would read 85 40 and 81 20 as one U+30FB each.
+  std::wstring text;
+  EXPECT_FALSE(AppendCp932Decoded("\x85\x40\x81\x20\x81\x45", files, text));
+  EXPECT_EQ(text, L"\xDC85@\xDC81 \x30FB");
+}
+
+TEST_F(SettingsFileOnWine, NoValueCanStartALineOfItsOwn) {
+  TFormSettings s = ExampleSettings();
+  s.BootSnd = L"a.wav\r\n[Actives]\r\nX";
+  Save(s);
+  s.BootSnd = L"a.wav";
+  EXPECT_EQ(Load(), s);
 }
 
 TEST_F(SettingsFileOnWine, AReadOnlyFileIsRefusedAndStaysAsItWas) {
