@@ -4,21 +4,10 @@
 #include <memory>
 
 #include "ScopedWin.h"
+#include "SystemError.h"
 
 namespace {
 constexpr UINT CodePage932 = 932;
-
-// The system's own text for an error code, in the user's language.
-std::wstring Reason(DWORD error) {
-  wchar_t* buffer = nullptr;
-  const DWORD length =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  const std::unique_ptr<wchar_t, decltype(&LocalFree)> owner(buffer, &LocalFree);
-  std::wstring reason = length ? std::wstring(buffer, length) : L"エラー " + std::to_wstring(error);
-  while (!reason.empty() && static_cast<unsigned>(reason.back()) <= 32u) reason.pop_back();
-  return reason;
-}
 
 // A new file beside the target, deleted again unless it took the target's place.
 class TTempFile {
@@ -58,7 +47,7 @@ std::optional<std::string> TWin32TextFileSystem::ReadAll(const std::wstring& pat
   if (!file) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
-    RaiseReadError(path, Reason(error));
+    RaiseReadError(path, SystemErrorText(error));
   }
   LARGE_INTEGER size{};
   DWORD chunk = GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 && size.QuadPart < 0x40000000
@@ -69,7 +58,7 @@ std::optional<std::string> TWin32TextFileSystem::ReadAll(const std::wstring& pat
     const size_t at = bytes.size();
     bytes.resize(at + chunk);
     DWORD got = 0;
-    if (!ReadFile(file.get(), bytes.data() + at, chunk, &got, nullptr)) RaiseReadError(path, Reason(GetLastError()));
+    if (!ReadFile(file.get(), bytes.data() + at, chunk, &got, nullptr)) RaiseReadError(path, SystemErrorText(GetLastError()));
     bytes.resize(at + got);
     if (got == 0) return bytes;
     chunk = 65536;
@@ -80,23 +69,23 @@ void TWin32TextFileSystem::WriteAtomically(const std::wstring& path, std::string
   // Wine's MoveFileExW replaces a read-only file, where Windows refuses; refused here on both.
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-    RaiseWriteError(path, Reason(ERROR_ACCESS_DENIED));
+    RaiseWriteError(path, SystemErrorText(ERROR_ACCESS_DENIED));
 
   TTempFile temp(path);
-  if (!temp.Created()) RaiseWriteError(path, Reason(GetLastError()));
+  if (!temp.Created()) RaiseWriteError(path, SystemErrorText(GetLastError()));
   while (!bytes.empty()) {
     const DWORD part = DWORD(std::min<size_t>(bytes.size(), 1u << 30));
     DWORD written = 0;
-    if (!WriteFile(temp.Handle(), bytes.data(), part, &written, nullptr)) RaiseWriteError(path, Reason(GetLastError()));
+    if (!WriteFile(temp.Handle(), bytes.data(), part, &written, nullptr)) RaiseWriteError(path, SystemErrorText(GetLastError()));
     bytes.remove_prefix(written);
   }
-  if (!FlushFileBuffers(temp.Handle())) RaiseWriteError(path, Reason(GetLastError()));
+  if (!FlushFileBuffers(temp.Handle())) RaiseWriteError(path, SystemErrorText(GetLastError()));
   temp.Close();
   // One rename, which either happens whole or not at all. ReplaceFileW would keep the old
   // file's attributes, but it fails on a missing target and can fail half-way, having moved
   // the old file aside.
   if (!MoveFileExW(temp.Name().c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    RaiseWriteError(path, Reason(GetLastError()));
+    RaiseWriteError(path, SystemErrorText(GetLastError()));
   temp.Commit();
 }
 
