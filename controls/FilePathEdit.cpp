@@ -18,8 +18,9 @@ struct TImageListTraits {
 using TScopedImageList = TScoped<HIMAGELIST, TImageListTraits>;
 
 const int GlyphSize = 16;
-const int StdFileOpen = 7;             // STD_FILEOPEN in the standard small images
-const int HistAddToFavorites = 15 + 3; // HIST_ADDTOFAVORITES, after those 15
+const int StdFileOpen = 7;                    // STD_FILEOPEN in the standard small images
+const int StdImages = 15;                     // in IDB_STD_SMALL_COLOR
+const int HistAddToFavorites = StdImages + 3; // HIST_ADDTOFAVORITES, after those 15
 const wchar_t* const FolderCaption = L"フォルダを選択してください。";
 
 int PointsToPixels(int points) { return -MulDiv(points, ScreenPixelsPerInch(), 72); }
@@ -127,12 +128,15 @@ bool TFilePathEdit::DrawStandardPicture(HDC dc, int picture) {
   if (!toolbar) return false;
   SendMessageW(toolbar.get(), TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   SendMessageW(toolbar.get(), TB_SETIMAGELIST, 0, LPARAM(standard.get()));
+  // The history images follow the 15 standard ones, and are added only when wanted.
   TBADDBITMAP std{HINST_COMMCTRL, IDB_STD_SMALL_COLOR};
   SendMessageW(toolbar.get(), TB_ADDBITMAP, 0, LPARAM(&std));
-  TBADDBITMAP hist{HINST_COMMCTRL, IDB_HIST_SMALL_COLOR};
-  SendMessageW(toolbar.get(), TB_ADDBITMAP, 0, LPARAM(&hist));
+  if (picture >= StdImages && ImageList_GetImageCount(standard.get()) == StdImages) {
+    TBADDBITMAP hist{HINST_COMMCTRL, IDB_HIST_SMALL_COLOR};
+    SendMessageW(toolbar.get(), TB_ADDBITMAP, 0, LPARAM(&hist));
+  }
   SendMessageW(toolbar.get(), TB_SETIMAGELIST, 0, 0);
-  if (ImageList_GetImageCount(standard.get()) < HistAddToFavorites + 1) return false;
+  if (ImageList_GetImageCount(standard.get()) <= picture) return false;
   ImageList_Draw(standard.get(), picture, dc, 0, 0, ILD_NORMAL);
   return true;
 }
