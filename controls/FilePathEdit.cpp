@@ -18,8 +18,9 @@ struct TImageListTraits {
 using TScopedImageList = TScoped<HIMAGELIST, TImageListTraits>;
 
 const int GlyphSize = 16;
-const int StdFileOpen = 7;             // STD_FILEOPEN in the standard small images
-const int HistAddToFavorites = 15 + 3; // HIST_ADDTOFAVORITES, after those 15
+const int StdFileOpen = 7;                    // STD_FILEOPEN in the standard small images
+const int StdImages = 15;                     // in IDB_STD_SMALL_COLOR
+const int HistAddToFavorites = StdImages + 3; // HIST_ADDTOFAVORITES, after those 15
 const wchar_t* const FolderCaption = L"フォルダを選択してください。";
 
 int PointsToPixels(int points) { return -MulDiv(points, ScreenPixelsPerInch(), 72); }
@@ -93,7 +94,6 @@ private:
 
 TFilePathEdit::TFilePathEdit(TControl* parent) : TCustomMemo(parent) {
   MakeButton();
-  FillGlyphs();
   SetMaxLength(MAX_PATH);
   SetReferType(rtDot);
   CreateWnd();
@@ -105,67 +105,69 @@ TFilePathEdit::~TFilePathEdit() {
 }
 
 void TFilePathEdit::MakeButton() {
+  const int width = GetSystemMetrics(SM_CXVSCROLL);
+  PlaceNextChild(ClientWidth() - width, 0, width, ClientHeight());
   button_ = std::make_unique<TSpeedButton>(this);
   button_->Cursor = TCursor::crArrow;
   // The glyphs are drawn on white, and the standard pictures reach the bottom-left corner.
   button_->TransparentColor = clWhite;
   button_->Align = TAlign::alRight;
-  button_->SetBounds(0, 0, GetSystemMetrics(SM_CXVSCROLL), ClientHeight());
   button_->OnClick = [this](TObject* sender) { ReferTo(sender); };
   Realign();
 }
 
-void TFilePathEdit::FillGlyphs() {
-  TBitmap scratch(GlyphSize, GlyphSize);
+bool TFilePathEdit::DrawStandardPicture(HDC dc, int picture) {
   // 32 bits keep the standard images' alpha; in a 24-bit list their transparent corners
   // come out black.
   TScopedImageList standard(ImageList_Create(GlyphSize, GlyphSize, ILC_COLOR32 | ILC_MASK, 20, 0));
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
   InitCommonControlsEx(&icc);
-  TScopedWindow toolbar(CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, 0, 0, 0, 0, 0, nullptr, nullptr,
+  // Message-only: a top-level toolbar takes Wine three times as long to make and destroy.
+  TScopedWindow toolbar(CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                         GetModuleHandleW(nullptr), nullptr));
-  TCanvas& canvas = scratch.Canvas();
-  const TColor transparent = canvas.BrushColor;
-  const RECT all{0, 0, GlyphSize, GlyphSize};
-  auto clear = [&] { scratch.Canvas().FillRect(all); };
-  auto add = [&] {
-    glyphs_.AddMasked(scratch, transparent);
-    clear();
-  };
-  auto text = [&](const wchar_t* glyph, int points) {
-    canvas.Font.Height = PointsToPixels(points);
-    RECT r{0, 1, GlyphSize, GlyphSize};
-    canvas.DrawText(glyph, r, DT_CENTER | DT_VCENTER);
-    add();
-  };
-  clear();
-  text(L"…", 9);
-  text(L"▼", 7);
-
-  bool haveStandard = false;
-  if (toolbar) {
-    SendMessageW(toolbar.get(), TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    SendMessageW(toolbar.get(), TB_SETIMAGELIST, 0, LPARAM(standard.get()));
-    TBADDBITMAP std{HINST_COMMCTRL, IDB_STD_SMALL_COLOR};
-    SendMessageW(toolbar.get(), TB_ADDBITMAP, 0, LPARAM(&std));
+  if (!toolbar) return false;
+  SendMessageW(toolbar.get(), TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  SendMessageW(toolbar.get(), TB_SETIMAGELIST, 0, LPARAM(standard.get()));
+  // The history images follow the 15 standard ones, and are added only when wanted.
+  TBADDBITMAP std{HINST_COMMCTRL, IDB_STD_SMALL_COLOR};
+  SendMessageW(toolbar.get(), TB_ADDBITMAP, 0, LPARAM(&std));
+  if (picture >= StdImages && ImageList_GetImageCount(standard.get()) == StdImages) {
     TBADDBITMAP hist{HINST_COMMCTRL, IDB_HIST_SMALL_COLOR};
     SendMessageW(toolbar.get(), TB_ADDBITMAP, 0, LPARAM(&hist));
-    SendMessageW(toolbar.get(), TB_SETIMAGELIST, 0, 0);
-    haveStandard = ImageList_GetImageCount(standard.get()) >= HistAddToFavorites + 1;
   }
-  for (int picture : {StdFileOpen, HistAddToFavorites}) {
-    if (haveStandard)
-      ImageList_Draw(standard.get(), picture, scratch.Canvas().Handle(), 0, 0, ILD_NORMAL);
-    else
-      DrawFolder(scratch.Canvas().Handle(), picture == StdFileOpen);
-    add();
+  SendMessageW(toolbar.get(), TB_SETIMAGELIST, 0, 0);
+  if (ImageList_GetImageCount(standard.get()) <= picture) return false;
+  ImageList_Draw(standard.get(), picture, dc, 0, 0, ILD_NORMAL);
+  return true;
+}
+
+int TFilePathEdit::GlyphIndex(int picture) {
+  int& index = glyphIndex_[size_t(picture)];
+  if (index >= 0) return index;
+  TBitmap scratch(GlyphSize, GlyphSize);
+  TCanvas& canvas = scratch.Canvas();
+  const TColor transparent = canvas.BrushColor;
+  switch (picture) {
+  case 0:
+  case 1: {
+    canvas.Font.Height = PointsToPixels(picture == 0 ? 9 : 7);
+    RECT r{0, 1, GlyphSize, GlyphSize};
+    canvas.DrawText(picture == 0 ? L"…" : L"▼", r, DT_CENTER | DT_VCENTER);
+    break;
   }
+  default:
+    if (!DrawStandardPicture(canvas.Handle(), picture == 2 ? StdFileOpen : HistAddToFavorites))
+      DrawFolder(canvas.Handle(), picture == 2);
+  }
+  index = glyphs_.AddMasked(scratch, transparent);
+  return index;
 }
 
 void TFilePathEdit::DrawGlyph() {
   if (!button_) return;
-  static const int Images[] = {0, 1, 2, 3, 3};
-  const int index = referType_ <= rtSelectDirectory ? Images[referType_] : 0;
+  // Pictures: 0 "…", 1 "▼", 2 a file to open, 3 a folder.
+  static const int Pictures[] = {0, 1, 2, 3, 3};
+  const int index = GlyphIndex(referType_ <= rtSelectDirectory ? Pictures[referType_] : 0);
   TBitmap& glyph = button_->Glyph;
   glyph.SetSize(GlyphSize, GlyphSize);
   const RECT all{0, 0, GlyphSize, GlyphSize};
@@ -190,6 +192,8 @@ void TFilePathEdit::SetReferType(TReferType type) {
 }
 
 void TFilePathEdit::SetFileDragable(bool on) {
+  // The shell library loads at the first call, which costs start-up time for nothing.
+  if (on == fileDragable_) return;
   fileDragable_ = on;
   DragAcceptFiles(Handle(), on);
 }

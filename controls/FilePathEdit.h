@@ -2,6 +2,7 @@
 // The path box: a one-line edit for a file or folder path with a reference button at its
 // right end. Unfocused, it paints the path itself, shortened in the middle so that the name
 // stays readable, on a background that tells whether the path exists.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,7 +81,10 @@ protected:
 
 private:
   void MakeButton();
-  void FillGlyphs();
+  // The glyph list's index of a picture, drawn at its first use.
+  int GlyphIndex(int picture);
+  // One of the system's standard toolbar pictures, from a hidden toolbar; false without them.
+  static bool DrawStandardPicture(HDC dc, int picture);
   void DrawGlyph();
   void PaintPath();
   void CopyFont();
@@ -88,6 +92,7 @@ private:
   int ButtonWidth() const;
 
   TImageList glyphs_{16, 16};
+  std::array<int, 4> glyphIndex_{-1, -1, -1, -1};
   std::unique_ptr<TSpeedButton> button_;
   TColor faultColor_ = clWindow;
   bool customDraw_ = true;

@@ -21,6 +21,8 @@ RECT TPageControl::AlignArea() const {
 }
 
 TTabSheet* TPageControl::AddPage(const std::wstring& caption, int imageIndex) {
+  const RECT area = AlignArea();
+  PlaceNextChild(area.left, area.top, area.right - area.left, area.bottom - area.top);
   auto* page = Add<TTabSheet>(caption);
   page->ImageIndex = imageIndex;
   TCITEMW item{};
@@ -29,9 +31,6 @@ TTabSheet* TPageControl::AddPage(const std::wstring& caption, int imageIndex) {
   item.pszText = text.data();
   SendMessageW(Handle(), TCM_INSERTITEMW, pages_.size(), LPARAM(&item));
   pages_.push_back(page);
-  RECT area = AlignArea();
-  page->SetDesignBounds(0, 0, 0, 0);
-  MoveWindow(page->Handle(), area.left, area.top, area.right - area.left, area.bottom - area.top, FALSE);
   page->Align = TAlign::alClient;
   if (!active_) SetActivePage(page);
   return page;

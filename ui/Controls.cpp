@@ -43,7 +43,17 @@ bool IsAccel(wchar_t ch, const std::wstring& caption) {
 }
 
 TControl::TControl(TControl* parent) : parent_(parent) {
-  if (parent_) parent_->children_.push_back(this);
+  if (!parent_) return;
+  parent_->children_.push_back(this);
+  if (parent_->hasNextChild_) {
+    parent_->hasNextChild_ = false;
+    TakePlace(parent_->nextChild_);
+  }
+}
+
+void TControl::PlaceNextChild(int left, int top, int width, int height) {
+  nextChild_ = {left, top, left + width, top + height};
+  hasNextChild_ = true;
 }
 
 TControl::~TControl() {
@@ -180,18 +190,38 @@ void TControl::SetDesignBounds(int left, int top, int width, int height) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  design_ = {left, top, left + width, top + height};
+  TakePlace({left, top, left + width, top + height});
+  if (handle_) PlaceByDesign();
+}
+
+void TControl::TakePlace(const RECT& bounds) {
+  design_ = bounds;
   hasDesign_ = true;
   if (parent_) {
     RECT area = parent_->AlignArea();
     parentDesign_ = {area.right - area.left, area.bottom - area.top};
   }
-  if (handle_) PlaceByDesign();
 }
 
-void TControl::PlaceByDesign() {
-  MoveWindow(handle_, design_.left, design_.top, design_.right - design_.left, design_.bottom - design_.top, TRUE);
+namespace {
+// The window's rectangle in its parent's client coordinates.
+RECT PlaceOf(HWND wnd) {
+  RECT r{};
+  GetWindowRect(wnd, &r);
+  if (HWND p = GetParent(wnd); p && (GetWindowLongW(wnd, GWL_STYLE) & WS_CHILD))
+    MapWindowPoints(nullptr, p, reinterpret_cast<POINT*>(&r), 2);
+  return r;
 }
+
+// A window already in place is left alone: a move to where it is still costs a trip to the
+// server and a round of messages.
+void MoveTo(HWND wnd, const RECT& r) {
+  const RECT now = PlaceOf(wnd);
+  if (!EqualRect(&now, &r)) MoveWindow(wnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+} // namespace
+
+void TControl::PlaceByDesign() { MoveTo(handle_, design_); }
 
 RECT TControl::AlignArea() const {
   RECT r{};
@@ -237,21 +267,13 @@ void TControl::Realign() {
       break;
     }
     }
-    MoveWindow(c->handle_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    MoveTo(c->handle_, r);
   }
   for (TControl* c : children_)
-    if (c->handle_ && c->Align == TAlign::alClient)
-      MoveWindow(c->handle_, client.left, client.top, client.right - client.left, client.bottom - client.top, TRUE);
+    if (c->handle_ && c->Align == TAlign::alClient) MoveTo(c->handle_, client);
 }
 
-RECT TControl::BoundsRect() const {
-  RECT r{};
-  if (!handle_) return r;
-  GetWindowRect(handle_, &r);
-  if (HWND p = GetParent(handle_); p && (GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD))
-    MapWindowPoints(nullptr, p, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
+RECT TControl::BoundsRect() const { return handle_ ? PlaceOf(handle_) : RECT{}; }
 
 int TControl::ClientWidth() const {
   RECT r{};

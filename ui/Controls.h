@@ -58,6 +58,12 @@ public:
   const std::vector<TControl*>& Children() const { return children_; }
   TControl* FindChild(const std::wstring& name) const; // depth first
 
+  // Where the next child is made, in screen pixels: its window is created there in one call
+  // rather than at no size and moved, which under Wine costs a trip to the server and a round
+  // of messages, and makes a drop-down combo box a pixel taller than asked.
+  void PlaceNextChild(int left, int top, int width, int height);
+  // Whether the control has a place of its own (given at creation or set since).
+  bool HasBounds() const { return hasDesign_; }
   // Design geometry in pixels at 96 per inch, relative to the parent's client area.
   void SetDesignBounds(int left, int top, int width, int height);
   // The same in screen pixels, for sizes the system gives (a scroll bar's width, say).
@@ -142,6 +148,7 @@ protected:
 
 private:
   void PlaceByDesign();
+  void TakePlace(const RECT& bounds);
   TControl* Root();
   TControl* parent_;
   std::vector<TControl*> children_;
@@ -151,4 +158,6 @@ private:
   RECT design_{};       // scaled
   SIZE parentDesign_{}; // the parent's align area when the design bounds were set
   bool hasDesign_ = false;
+  RECT nextChild_{};
+  bool hasNextChild_ = false;
 };

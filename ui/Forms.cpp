@@ -10,6 +10,16 @@ const UINT CM_RELEASE = WM_APP + 0x100;
 
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 
+// The top-left corner of a window of this size in the middle of the screen or the desktop.
+POINT CentredOrigin(bool desktop, int width, int height) {
+  RECT area{};
+  if (desktop)
+    GetWindowRect(GetDesktopWindow(), &area);
+  else
+    area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  return {std::max(0L, (area.right - area.left - width) / 2), std::max(0L, (area.bottom - area.top - height) / 2)};
+}
+
 // Collects the visible, enabled top-level windows of the thread other than the first. The
 // application's window stays enabled: the taskbar activates it to reach the modal window.
 BOOL CALLBACK CollectEnabledWindow(HWND w, LPARAM p) {
@@ -56,6 +66,12 @@ void TForm::CreateParams(TCreateParams& params) {
   AdjustWindowRectEx(&r, params.Style, FALSE, params.ExStyle);
   params.Width = r.right - r.left;
   params.Height = r.bottom - r.top;
+  // Made where the first show puts it, so that showing it moves nothing.
+  if (Position != TPosition::poDesigned) {
+    const POINT origin = CentredOrigin(Position == TPosition::poDesktopCenter, params.Width, params.Height);
+    params.X = origin.x;
+    params.Y = origin.y;
+  }
   // The main form is owned by the application's window, which has the taskbar entry; the
   // other forms by the main form, so that they have none.
   if (TForm* main = Application().MainForm(); main == this)
@@ -78,16 +94,11 @@ void TForm::Create() {
 }
 
 void TForm::Center(bool desktop) {
-  RECT area{};
-  if (desktop)
-    GetWindowRect(GetDesktopWindow(), &area);
-  else
-    area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   RECT r;
   GetWindowRect(Handle(), &r);
-  const int w = r.right - r.left, h = r.bottom - r.top;
-  SetWindowPos(Handle(), nullptr, std::max(0L, (area.right - area.left - w) / 2),
-               std::max(0L, (area.bottom - area.top - h) / 2), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const POINT origin = CentredOrigin(desktop, r.right - r.left, r.bottom - r.top);
+  if (origin.x != r.left || origin.y != r.top)
+    SetWindowPos(Handle(), nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::AdjustToChildren() {

@@ -44,6 +44,14 @@ std::wstring ChooseJapaneseFace() {
   LOGFONTW lf{};
   lf.lfCharSet = SHIFTJIS_CHARSET;
   TWindowDC dc(nullptr);
+  // Asked by name first: listing every face takes Wine milliseconds, and where the designed
+  // face is installed that is all there is to know.
+  for (const wchar_t* face : DesignedFace) {
+    lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
+    EnumFontFamiliesExW(dc.get(), &lf, CollectFace, LPARAM(&faces), 0);
+    if (faces.all.count(face)) return std::wstring();
+  }
+  lf.lfFaceName[0] = L'\0';
   EnumFontFamiliesExW(dc.get(), &lf, CollectFace, LPARAM(&faces), 0);
   for (const wchar_t* face : DesignedFace)
     if (faces.all.count(face)) return std::wstring();

@@ -132,13 +132,15 @@ template <class F, size_t N> void BuildLayout(F& form, const TLayoutRow<F> (&row
   };
   for (const auto& row : rows) {
     TControl* parent = find(row.Parent);
+    parent->PlaceNextChild(ScaleToScreen(row.Left), ScaleToScreen(row.Top), ScaleToScreen(row.Width),
+                           ScaleToScreen(row.Height));
     TControl* c = row.Make(form, parent, row);
     c->Name = row.Name;
     c->Tag = row.Settings.Tag;
     c->TabOrder = row.TabOrder;
     c->Anchors = row.Anchors;
     if (row.Settings.Align != TAlign::alNone) c->Align = row.Settings.Align;
-    if (!dynamic_cast<TTabSheet*>(c)) c->SetDesignBounds(row.Left, row.Top, row.Width, row.Height);
+    if (!c->HasBounds()) c->SetDesignBounds(row.Left, row.Top, row.Width, row.Height);
     if (row.Settings.Disabled) c->SetEnabled(false);
     if (auto* group = dynamic_cast<TRadioGroup*>(c)) {
       group->SetItems(SplitItems(row.Settings.Items));

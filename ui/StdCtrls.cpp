@@ -107,13 +107,19 @@ TRadioGroup::TRadioGroup(TControl* parent, const std::wstring& caption) : TContr
 }
 
 void TRadioGroup::SetItems(const std::vector<std::wstring>& items) {
-  for (const auto& text : items) buttons_.push_back(Add<TRadioButton>(text));
-  ArrangeButtons();
+  const std::vector<RECT> rows = ButtonRects(int(buttons_.size() + items.size()));
+  PlaceButtons(rows);
+  for (const auto& text : items) {
+    const RECT& r = rows[buttons_.size()];
+    PlaceNextChild(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    buttons_.push_back(Add<TRadioButton>(text));
+  }
   SetItemIndex(itemIndex_);
 }
 
-void TRadioGroup::ArrangeButtons() {
-  if (buttons_.empty()) return;
+std::vector<RECT> TRadioGroup::ButtonRects(int count) const {
+  std::vector<RECT> rows;
+  if (count == 0) return rows;
   // One column, the rows sharing what the caption leaves, as the IDE's radio group does.
   TEXTMETRICW tm{};
   {
@@ -121,14 +127,21 @@ void TRadioGroup::ArrangeButtons() {
     TSelectObject sel(dc.get(), HGDIOBJ(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
     GetTextMetricsW(dc.get(), &tm);
   }
-  const int count = int(buttons_.size());
   const int width = ClientWidth() - 10;
   const int free = ClientHeight() - tm.tmHeight - 5;
   const int rowHeight = free / count;
   const int topMargin = tm.tmHeight + 1 + (free % count) / 2;
   for (int i = 0; i < count; ++i)
-    MoveWindow(buttons_[size_t(i)]->Handle(), 8, topMargin + i * rowHeight, width, rowHeight, TRUE);
+    rows.push_back({8, topMargin + i * rowHeight, 8 + width, topMargin + (i + 1) * rowHeight});
+  return rows;
 }
+
+void TRadioGroup::PlaceButtons(const std::vector<RECT>& rows) {
+  for (size_t i = 0; i < buttons_.size(); ++i)
+    buttons_[i]->SetBounds(rows[i].left, rows[i].top, rows[i].right - rows[i].left, rows[i].bottom - rows[i].top);
+}
+
+void TRadioGroup::ArrangeButtons() { PlaceButtons(ButtonRects(Count())); }
 
 LRESULT TRadioGroup::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   // A group box paints only its frame, and the page behind clips it out: the inside is ours

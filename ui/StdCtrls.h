@@ -78,6 +78,9 @@ public:
   void ArrangeButtons();
 
 protected:
+  // The places of count buttons, top to bottom.
+  std::vector<RECT> ButtonRects(int count) const;
+  void PlaceButtons(const std::vector<RECT>& rows);
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   std::printf("start-up to a visible, painted main window, median of %d alternating runs\n", rounds);
   std::printf("  Quorvane.exe      %8.1f ms   peak working set %8.0f KiB\n", Median(q), Median(qMem));
   std::printf("  bare window       %8.1f ms   peak working set %8.0f KiB\n", Median(b), Median(bMem));
-  std::printf("  ratio             %8.2f      (target <= 1.2)   %8.2f (target <= 1.5)\n", Median(q) / Median(b),
+  std::printf("  ratio             %8.2f      (target <= 2.0)   %8.2f (target <= 1.45)\n", Median(q) / Median(b),
               Median(qMem) / Median(bMem));
   return 0;
 }

@@ -105,6 +105,10 @@ TEST_F(MainWindow, LayoutPlacesEveryControlAtTheScreensDensity) {
     EXPECT_NEAR(r.right - r.left, S(e.width), 1);
     EXPECT_NEAR(r.bottom - r.top, S(e.height), 1);
   }
+  // Exactly as high as designed: a drop-down box made at no size and placed afterwards came
+  // out a pixel taller under Wine.
+  const RECT box = Rect(Quorvane->IDEVersion);
+  EXPECT_EQ(box.bottom - box.top, S(20));
   for (TTabSheet* page : {Quorvane->NormalBoot, Quorvane->HistoryBoot, Quorvane->BootOptions}) {
     EXPECT_NEAR(page->ClientWidth(), S(415), 1);
     EXPECT_NEAR(page->ClientHeight(), S(157), 1);
