@@ -9,10 +9,6 @@
 #include "Forms.h"
 #include "MessagePump.h"
 
-namespace {
-const UINT CM_PASSACTIVATION = WM_APP + 0x101;
-
-// Calls visit for every top-level window of the calling thread, the topmost first.
 void ForEachThreadWindow(const std::function<void(HWND)>& visit) {
   EnumThreadWindows(
       GetCurrentThreadId(),
@@ -22,6 +18,9 @@ void ForEachThreadWindow(const std::function<void(HWND)>& visit) {
       },
       LPARAM(&visit));
 }
+
+namespace {
+const UINT CM_PASSACTIVATION = WM_APP + 0x101;
 
 // GetAncestor's root owner stops at an owned window without WS_POPUP, such as the main form.
 bool OwnedBy(HWND w, HWND owner) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,3 +86,6 @@ private:
 };
 
 TApplication& Application();
+
+// Calls visit for every top-level window of the calling thread, the topmost first.
+void ForEachThreadWindow(const std::function<void(HWND)>& visit);

@@ -20,15 +20,6 @@ POINT CentredOrigin(bool desktop, int width, int height) {
   return {std::max(0L, (area.right - area.left - width) / 2), std::max(0L, (area.bottom - area.top - height) / 2)};
 }
 
-// Collects the visible, enabled top-level windows of the thread other than the first. The
-// application's window stays enabled: the taskbar activates it to reach the modal window.
-BOOL CALLBACK CollectEnabledWindow(HWND w, LPARAM p) {
-  auto* list = reinterpret_cast<std::pair<HWND, std::vector<HWND>>*>(p);
-  if (w != list->first && w != Application().Handle() && IsWindowVisible(w) && IsWindowEnabled(w))
-    list->second.push_back(w);
-  return TRUE;
-}
-
 void CollectPushButtons(TControl* c, std::vector<TControl*>& out) {
   for (TControl* child : c->Children()) {
     if (child->IsPushButton()) out.push_back(child);
@@ -141,10 +132,12 @@ void TForm::Close() {
 void TForm::Release() { PostMessageW(Handle(), CM_RELEASE, 0, 0); }
 
 int TForm::ShowModal() {
-  // Every other window of the thread is disabled while the question is open.
-  std::pair<HWND, std::vector<HWND>> others{Handle(), {}};
-  EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, LPARAM(&others));
-  const std::vector<HWND>& disabled = others.second;
+  // Every other window of the thread is disabled while the question is open. The
+  // application's window stays enabled: the taskbar activates it to reach the modal window.
+  std::vector<HWND> disabled;
+  ForEachThreadWindow([&](HWND w) {
+    if (w != Handle() && w != Application().Handle() && IsWindowVisible(w) && IsWindowEnabled(w)) disabled.push_back(w);
+  });
   for (HWND w : disabled) EnableWindow(w, FALSE);
   ModalResult = 0;
   Show();

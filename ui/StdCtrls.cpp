@@ -193,9 +193,14 @@ TListBox::TListBox(TControl* parent, int itemHeight) : TControl(parent) {
   SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, ScaleToScreen(itemHeight));
 }
 
+namespace {
+[[noreturn]] void RaiseIndexError(int index) {
+  throw EListError(FormatText(L"リストのインデックスが範囲を超えています (%d)", index));
+}
+} // namespace
+
 std::wstring TListBox::Item(int index) const {
-  if (index < 0 || index >= Count())
-    throw EListError(FormatText(L"リストのインデックスが範囲を超えています (%d)", index));
+  if (index < 0 || index >= Count()) RaiseIndexError(index);
   return items_[size_t(index)];
 }
 
@@ -214,7 +219,7 @@ void TListBox::SetItem(int index, const std::wstring& text) {
 
 void TListBox::Delete(int index) {
   if (index < 0 || index >= Count() || SendMessageW(Handle(), LB_DELETESTRING, WPARAM(index), 0) == LB_ERR)
-    throw EListError(FormatText(L"リストのインデックスが範囲を超えています (%d)", index));
+    RaiseIndexError(index);
   items_.erase(items_.begin() + index);
 }
 
