@@ -110,6 +110,7 @@ private:
   void SelectNextFrom(TControl* from);
   void Center(bool desktop);
   bool shownOnce_ = false;
+  bool modal_ = false;
   bool destroyed_ = false;
   HWND lastFocus_ = nullptr;
 };
