@@ -206,7 +206,11 @@ protected:
     RunCommand(L"reg.exe delete \"HKCU\\Software\\Borland\\Delphi\" /f");
     DeleteFileW(exe.c_str());
     DeleteFileW(ide.c_str());
-    for (const wchar_t* f : {L"Quorvane.ini", L"ide.log", L"Splash.bmp"}) DeleteFileW((dir + f).c_str());
+    // A test that made a file read-only may have stopped before it undid that.
+    for (const wchar_t* f : {L"Quorvane.ini", L"ide.log", L"Splash.bmp"}) {
+      SetFileAttributesW((dir + f).c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW((dir + f).c_str());
+    }
     RemoveDirectoryW((dir + L"Delphi 7").c_str());
     RemoveDirectoryW(dir.c_str());
   }
