@@ -64,10 +64,7 @@ TEST_F(Gestures, CtrlDownMovesAndDeleteRemovesAfterTheQuestion) {
   ASSERT_TRUE(WaitFor([&] { return Actives() == std::vector<std::wstring>{L"通常起動", Beta(), Alpha(), Gamma()}; }));
   EXPECT_EQ(Selected(), 2);
   Keys(L"Delete");
-  HWND question = WaitForOwnWindow(L"TMessageForm");
-  ASSERT_NE(question, nullptr);
-  Sleep(300);
-  Keys(L"Return");
+  ASSERT_NE(AnswerWithEnter(), nullptr);
   ASSERT_TRUE(WaitFor([&] { return Actives() == std::vector<std::wstring>{L"通常起動", Beta(), Gamma()}; }));
   EXPECT_EQ(Selected(), 0);
   ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == main; }));

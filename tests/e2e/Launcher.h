@@ -318,6 +318,19 @@ protected:
     return found;
   }
 
+  // Answers the question that shows with Enter, its default button, as a user would; the
+  // question, for what the caller still checks of it.
+  HWND AnswerWithEnter() {
+    HWND question = WaitForOwnWindow(L"TMessageForm");
+    if (!question) {
+      ADD_FAILURE() << "no question came";
+      return nullptr;
+    }
+    Sleep(300);
+    Keys(L"Return");
+    return question;
+  }
+
   // The projects in progress: the list that starts with the normal start (the children's
   // order follows the pages' stacking, which changes with the page in front).
   HWND ActiveList() const {
