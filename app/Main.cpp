@@ -243,9 +243,18 @@ void TQuorvane::CheckProjects(const TListBox& list) {
 
 LRESULT TQuorvane::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg != CM_PROJECTSCHECKED) return TForm::WndProc(msg, wp, lp);
-  if (projectFiles_->Receive()) {
-    ActiveProjects->Invalidate();
-    HistoryProjects->Invalidate();
+  const std::unordered_set<std::wstring> changed = projectFiles_->Receive();
+  if (changed.empty()) return 0;
+  // Only rows in sight whose state changed: repainting whole lists while thousands of answers
+  // stream in would keep the window busy painting.
+  for (TListBox* list : {ActiveProjects, HistoryProjects}) {
+    RECT client, r;
+    GetClientRect(list->Handle(), &client);
+    for (int i = int(SendMessageW(list->Handle(), LB_GETTOPINDEX, 0, 0)); i < list->Count(); ++i) {
+      if (SendMessageW(list->Handle(), LB_GETITEMRECT, WPARAM(i), LPARAM(&r)) == LB_ERR || r.top >= client.bottom)
+        break;
+      if (changed.count(list->Items()[size_t(i)])) InvalidateRect(list->Handle(), &r, TRUE);
+    }
   }
   return 0;
 }

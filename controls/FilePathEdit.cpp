@@ -345,7 +345,7 @@ void TFilePathEdit::Notify(WORD code) {
 LRESULT TFilePathEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
   case CM_PATHCHECKED:
-    if (pathCheck_ && pathCheck_->Receive()) Invalidate();
+    if (pathCheck_ && !pathCheck_->Receive().empty()) Invalidate();
     return 0;
   case WM_PAINT: {
     const LRESULT result = TCustomMemo::WndProc(msg, wp, lp);

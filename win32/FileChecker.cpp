@@ -71,17 +71,17 @@ void TFileChecker::Check(const std::vector<std::wstring>& paths) {
   shared_->wake.notify_one();
 }
 
-bool TFileChecker::Receive() {
+std::unordered_set<std::wstring> TFileChecker::Receive() {
   std::vector<std::pair<std::wstring, bool>> done;
   {
     std::lock_guard<std::mutex> l(shared_->lock);
     done.swap(shared_->done);
   }
-  bool changed = false;
+  std::unordered_set<std::wstring> changed;
   for (auto& [path, found] : done) {
     asked_.erase(path);
-    auto [it, added] = known_.emplace(std::move(path), found);
-    changed |= added ? !found : it->second != found;
+    auto [it, added] = known_.emplace(path, found);
+    if (added ? !found : it->second != found) changed.insert(std::move(path));
     it->second = found;
   }
   return changed;

@@ -28,9 +28,9 @@ public:
   // until the new answer arrives.
   void Check(const std::vector<std::wstring>& paths);
   void Check(const std::wstring& path) { Check(std::vector<std::wstring>{path}); }
-  // Takes in the answers that have arrived; true when one of them changes a path's state
-  // from what it drew as (unknown draws as present).
-  bool Receive();
+  // Takes in the answers that have arrived; returns the paths whose state changed from what
+  // they were drawn as (unknown draws as present), so that only those are painted again.
+  std::unordered_set<std::wstring> Receive();
   TFileState State(const std::wstring& path) const;
   // Paths asked for whose answers have not been received yet.
   bool Pending() const { return !asked_.empty(); }

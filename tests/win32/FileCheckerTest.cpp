@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "FileChecker.h"
@@ -28,12 +29,13 @@ protected:
 
   // Waits for the checker's message and takes the answers in, as the window procedure would.
   // False when no message came in time.
-  bool ReceiveOne(TFileChecker& checker, bool* changed = nullptr, DWORD timeoutMs = 5000) {
+  bool ReceiveOne(TFileChecker& checker, std::unordered_set<std::wstring>* changed = nullptr,
+                  DWORD timeoutMs = 5000) {
     MSG m;
     for (const DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(5))
       if (PeekMessageW(&m, wnd.get(), Checked, Checked, PM_REMOVE)) {
-        const bool c = checker.Receive();
-        if (changed) *changed = c;
+        auto c = checker.Receive();
+        if (changed) *changed = std::move(c);
         return true;
       }
     return false;
@@ -58,12 +60,14 @@ TEST_F(FileChecker, AnswersArriveAsPostedBatchesAndAreKept) {
   checker.Check(paths);
   EXPECT_EQ(checker.State(present), fsUnknown) << "nothing known before the window takes it in";
   EXPECT_TRUE(checker.Pending());
-  bool changed = false, anyChange = false;
+  // Told as changed: exactly the missing ones (unknown was drawn as present).
+  std::unordered_set<std::wstring> changed, allChanged;
   while (checker.Pending()) {
     ASSERT_TRUE(ReceiveOne(checker, &changed));
-    anyChange |= changed;
+    allChanged.insert(changed.begin(), changed.end());
   }
-  EXPECT_TRUE(anyChange);
+  EXPECT_EQ(allChanged.size(), 100u);
+  EXPECT_EQ(allChanged.count(present), 0u);
   EXPECT_EQ(checker.State(present), fsPresent);
   for (int i = 0; i < 200; i += 2) EXPECT_EQ(checker.State(missing + std::to_wstring(i)), fsMissing);
 
@@ -74,12 +78,12 @@ TEST_F(FileChecker, AnswersArriveAsPostedBatchesAndAreKept) {
   checker.Check(later);
   EXPECT_EQ(checker.State(later), fsMissing);
   ASSERT_TRUE(ReceiveOne(checker, &changed));
-  EXPECT_TRUE(changed);
+  EXPECT_EQ(changed, std::unordered_set<std::wstring>{later});
   EXPECT_EQ(checker.State(later), fsPresent);
   // An answer that a present path is present changes nothing the window draws.
   checker.Check(present);
   ASSERT_TRUE(ReceiveOne(checker, &changed));
-  EXPECT_FALSE(changed);
+  EXPECT_TRUE(changed.empty());
 }
 
 // A test that hangs, as one on a share that does not answer: asking returns at once, and a
