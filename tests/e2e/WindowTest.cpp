@@ -125,15 +125,17 @@ TEST_F(Window, AProjectWhoseFileIsGoneShowsInGrey) {
   Start(L"");
   HWND list = ActiveList();
   ASSERT_NE(list, nullptr);
-  // Text pixels of a row right of its picture in the colour.
+  // Text pixels of a row right of its picture in the colour, read off the screen (a window of
+  // another process keeps its pixels to itself).
   auto inked = [&](int row, COLORREF colour) {
     RECT r{};
     SendMessageW(list, LB_GETITEMRECT, WPARAM(row), LPARAM(&r));
-    HDC dc = GetDC(list);
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    HDC dc = GetDC(nullptr);
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left + 20; x < r.right; ++x) n += GetPixel(dc, x, y) == colour;
-    ReleaseDC(list, dc);
+    ReleaseDC(nullptr, dc);
     return n;
   };
   const COLORREF grey = GetSysColor(COLOR_GRAYTEXT), text = GetSysColor(COLOR_WINDOWTEXT);
