@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ComCtrls.h"
+#include "FileChecker.h"
 #include "FilePathEdit.h"
 #include "Forms.h"
 #include "Graphics.h"
@@ -72,8 +73,17 @@ public:
   bool ActiveProjectsKeyDown(UINT vk);
   void ActiveProjectsDropFiles(const std::vector<std::wstring>& files);
   void RemoveMissingProjects(TObject* sender);
-  // Whether the project's file is known to be missing.
-  bool ProjectMissing(const std::wstring& path) const;
+  // The full path over a row whose folder does not show in full; empty over any other.
+  std::wstring ProjectsViewHint(TListBox* control, int index);
+
+  // Whether the entry's file is known to be missing. Files are tested on a thread of their
+  // own; an entry not tested yet counts as present, as it is drawn.
+  bool ProjectMissing(const std::wstring& path) const { return projectFiles_->State(path) == fsMissing; }
+  // Entries whose answer has not come yet.
+  bool ProjectChecksPending() const { return projectFiles_->Pending(); }
+  // Tests the files of the list's entries again, the normal-start entry aside; the lists
+  // repaint as the answers come.
+  void CheckProjects(const TListBox& list);
 
   // The registry the window reads the IDE's keys from.
   TRegistryHive& Registry();
@@ -88,6 +98,7 @@ public:
 
 protected:
   void BuildControls() override;
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
   void WireProjectLists();
@@ -95,6 +106,9 @@ private:
   std::vector<int> MissingProjects() const;
   std::unique_ptr<TRegistryHive> registry_;
   std::unique_ptr<TTextFileSystem> files_;
+  // The project checker's answers have come.
+  static constexpr UINT CM_PROJECTSCHECKED = WM_APP + 0x110;
+  std::unique_ptr<TFileChecker> projectFiles_;
   // Whether the creation got as far as reading the settings file.
   bool settingsLoaded_ = false;
   bool booting_ = false; // a launch waits for the IDE

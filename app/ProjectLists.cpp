@@ -55,8 +55,13 @@ bool TQuorvane::ActiveProjectsKeyDown(UINT vk) {
 
 void TQuorvane::ActiveProjectsDropFiles(const std::vector<std::wstring>& files) {
   // As the file dialog's "all files" pair allows any file; folders are no projects.
+  std::vector<std::wstring> added;
   for (const std::wstring& file : files)
-    if (!DirectoryExists(file)) ActiveProjects->Add(file);
+    if (!DirectoryExists(file)) {
+      ActiveProjects->Add(file);
+      added.push_back(file);
+    }
+  projectFiles_->Check(added);
 }
 
 void TQuorvane::ProjectsViewContextPopup(TListBox* list, POINT at) {
@@ -114,5 +119,3 @@ void TQuorvane::RemoveMissingProjects(TObject* sender) {
   ActiveProjects->SetItemIndex(selected);
   ActiveProjectsClick(sender);
 }
-
-bool TQuorvane::ProjectMissing(const std::wstring& path) const { return !FileExists(path); }

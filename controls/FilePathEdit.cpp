@@ -22,6 +22,8 @@ const int StdFileOpen = 7;                    // STD_FILEOPEN in the standard sm
 const int StdImages = 15;                     // in IDB_STD_SMALL_COLOR
 const int HistAddToFavorites = StdImages + 3; // HIST_ADDTOFAVORITES, after those 15
 const wchar_t* const FolderCaption = L"フォルダを選択してください。";
+// The path checker's answer has come.
+const UINT CM_PATHCHECKED = WM_APP + 0x111;
 
 int PointsToPixels(int points) { return -MulDiv(points, ScreenPixelsPerInch(), 72); }
 
@@ -223,9 +225,13 @@ void TFilePathEdit::CreateWnd() {
   CopyFont();
   UpdateEditRect();
   if (fileDragable_) DragAcceptFiles(Handle(), TRUE);
+  pathCheck_ = std::make_unique<TFileChecker>(Handle(), CM_PATHCHECKED, [](const std::wstring& path) {
+    return FileExists(path) || DirectoryExists(path);
+  });
 }
 
 void TFilePathEdit::DestroyWnd() {
+  pathCheck_.reset();
   canvas_.Detach();
   if (dc_) ReleaseDC(Handle(), dc_);
   dc_ = nullptr;
@@ -259,8 +265,10 @@ void TFilePathEdit::PaintPath() {
   GetClientRect(Handle(), &r);
   r.right -= ButtonWidth();
   const std::wstring text = Text();
-  const bool exists = FileExists(text) || DirectoryExists(text);
-  canvas_.BrushColor = exists ? clWindow : faultColor_;
+  // Until the answer comes the path is painted as existing; a paint never waits for the disk.
+  const TFileState state = pathCheck_->State(text);
+  if (state == fsUnknown) pathCheck_->Check(text);
+  canvas_.BrushColor = state == fsMissing ? faultColor_ : clWindow;
   canvas_.FillRect(r);
   canvas_.Font.Color = Enabled() ? clWindowText : clGrayText;
   // A path is data, not a caption: an ampersand shows as typed.
@@ -328,11 +336,17 @@ void TFilePathEdit::KeyDown(WORD& key, TShiftState shift) {
 }
 
 void TFilePathEdit::Notify(WORD code) {
-  if (code == EN_CHANGE && OnChange) OnChange(this);
+  if (code != EN_CHANGE) return;
+  // Typed text is tested when the focus leaves; a text set while the path shows at once.
+  if (!Focused() && pathCheck_) pathCheck_->Check(Text());
+  if (OnChange) OnChange(this);
 }
 
 LRESULT TFilePathEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
+  case CM_PATHCHECKED:
+    if (pathCheck_ && !pathCheck_->Receive().empty()) Invalidate();
+    return 0;
   case WM_PAINT: {
     const LRESULT result = TCustomMemo::WndProc(msg, wp, lp);
     if (dc_ && !Focused() && customDraw_) PaintPath();
@@ -377,6 +391,7 @@ LRESULT TFilePathEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   }
   case WM_KILLFOCUS: {
     const LRESULT result = TCustomMemo::WndProc(msg, wp, lp);
+    if (pathCheck_) pathCheck_->Check(Text());
     Invalidate();
     if (OnExit) OnExit(this);
     return result;

@@ -272,9 +272,10 @@ int TListBox::ItemAt(POINT client) const {
   RECT r;
   GetClientRect(Handle(), &r);
   if (!PtInRect(&r, client)) return -1;
-  const LRESULT hit = SendMessageW(Handle(), LB_ITEMFROMPOINT, 0, MAKELPARAM(client.x, client.y));
-  // The high word says the point lies below the last entry.
-  return HIWORD(hit) ? -1 : int(LOWORD(hit));
+  // By the fixed row height: LB_ITEMFROMPOINT answers in 16 bits, and a history can be longer.
+  const int height = int(SendMessageW(Handle(), LB_GETITEMHEIGHT, 0, 0));
+  const int index = height > 0 ? int(SendMessageW(Handle(), LB_GETTOPINDEX, 0, 0)) + client.y / height : -1;
+  return index < Count() ? index : -1;
 }
 
 RECT TListBox::ItemRect(int index) const {
@@ -300,6 +301,7 @@ void TListBox::TypeToFind(wchar_t ch, DWORD time) {
 }
 
 LRESULT TListBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (OnItemHint && msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) TrackHint(msg, wp, lp);
   switch (msg) {
   case WM_KEYDOWN:
     if (OnKeyDown && OnKeyDown(this, UINT(wp))) return 0;
@@ -354,6 +356,18 @@ bool TListBox::DrawItem(const DRAWITEMSTRUCT& item) {
   if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
   Canvas.Detach();
   return true;
+}
+
+void TListBox::TrackHint(UINT msg, WPARAM wp, LPARAM lp) {
+  if (!hint_) hint_ = std::make_unique<TToolTip>(Handle());
+  if (msg == WM_MOUSEMOVE) {
+    const int row = ItemAt({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+    hint_->SetPart(row, ItemRect(row), row >= 0 ? OnItemHint(this, row) : std::wstring());
+  } else if (msg == WM_MOUSEWHEEL) {
+    // The rows move under a resting mouse; the next move finds the new one.
+    hint_->SetPart(-1, {}, L"");
+  }
+  hint_->Relay(msg, wp, lp);
 }
 
 TComboBox::TComboBox(TControl* parent, int height) : TControl(parent) {

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "Controls.h"
+#include "ToolTip.h"
 
 // Text on one line, cut at the right edge, unless WordWrap breaks it into lines.
 class TLabel : public TControl {
@@ -91,6 +92,7 @@ private:
 
 class TListBox;
 using TDrawItemEvent = std::function<void(TListBox* control, int index, const RECT& rect, UINT state)>;
+using TItemHintEvent = std::function<std::wstring(TListBox* control, int index)>;
 
 // An owner-drawn list with fixed row height; the texts stay in the control so that screen
 // readers can read them, and a copy stays here, so that reading thousands of entries back
@@ -134,6 +136,8 @@ public:
   // The entry at a point of the client area; -1 for none.
   int ItemAt(POINT client) const;
   RECT ItemRect(int index) const;
+  // The tooltip over a row the mouse rests on; empty: none.
+  TItemHintEvent OnItemHint;
 
 protected:
   void Notify(WORD code) override;
@@ -147,6 +151,8 @@ private:
   std::vector<std::wstring> items_;
   std::wstring typed_;
   DWORD lastTyped_ = 0;
+  void TrackHint(UINT msg, WPARAM wp, LPARAM lp);
+  std::unique_ptr<TToolTip> hint_; // made when the mouse first comes
 };
 
 // A drop-down list: the text can only be one of the items.
