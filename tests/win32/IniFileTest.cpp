@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "Cp932.h"
 #include "Errors.h"
 #include "FormSettingsPrinter.h"
 #include "ScopedWin.h"
