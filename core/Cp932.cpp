@@ -68,35 +68,16 @@ size_t DecodeCp932Units(std::string_view bytes, size_t at, size_t end, TTextFile
   }
   return at;
 }
-} // namespace
 
-bool AppendCp932Decoded(std::string_view bytes, TTextFileSystem& files, std::wstring& text) {
-  // Bytes below 0x80 stand for themselves; only the runs of other characters go to the
-  // system, whose cost is per character, and byte by byte only when a run holds a byte that
-  // is no character. A lead byte takes the byte after it into the run, also when that byte
-  // lies in the ASCII range.
-  bool whole = true;
-  size_t i = 0;
-  while (i < bytes.size()) {
-    for (; i < bytes.size() && !IsHigh(bytes[i]); ++i) text.push_back(wchar_t(bytes[i]));
-    size_t end = i;
-    while (end < bytes.size() && IsHigh(bytes[end]))
-      end += IsLead(static_cast<unsigned char>(bytes[end])) && end + 1 < bytes.size() ? 2 : 1;
-    if (end == i) break;
-    if (files.DecodeCp932(bytes.substr(i, end - i), text))
-      i = end;
-    else
-      i = DecodeCp932Units(bytes, i, end, files, text, whole);
-  }
-  return whole;
-}
-
-// Reading back catches the one-way mappings some converters have (U+301C to 0x8160, which reads
-// back as U+FF5E) and report no loss. A run of whole characters reads back alike on its own;
-// only a line with a byte of OwnByte is read back whole, as an escaped lead byte may take the
-// byte after it into a character.
-bool AppendCp932Encoded(std::wstring_view line, size_t at, std::string& bytes, std::wstring& back,
-                        TTextFileSystem& files) {
+// Replaces the bytes from at on by the code page 932 bytes of line: ASCII and the characters
+// of OwnByte as they stand, each run of other characters through the system's conversion;
+// false when the bytes do not read back as the line. Reading back catches the one-way
+// mappings some converters have (U+301C to 0x8160, which reads back as U+FF5E) and report no
+// loss. A run of whole characters reads back alike on its own; only a line with a byte of
+// OwnByte is read back whole, as an escaped lead byte may take the byte after it into a
+// character.
+bool EncodeCp932Line(std::wstring_view line, size_t at, std::string& bytes, std::wstring& back,
+                     TTextFileSystem& files) {
   bytes.resize(at);
   bool ownBytes = false;
   size_t i = 0;
@@ -124,4 +105,46 @@ bool AppendCp932Encoded(std::wstring_view line, size_t at, std::string& bytes, s
   back.clear();
   AppendCp932Decoded(std::string_view(bytes).substr(at), files, back);
   return back == line;
+}
+} // namespace
+
+bool AppendCp932Decoded(std::string_view bytes, TTextFileSystem& files, std::wstring& text) {
+  // Bytes below 0x80 stand for themselves; only the runs of other characters go to the
+  // system, whose cost is per character, and byte by byte only when a run holds a byte that
+  // is no character. A lead byte takes the byte after it into the run, also when that byte
+  // lies in the ASCII range.
+  bool whole = true;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    for (; i < bytes.size() && !IsHigh(bytes[i]); ++i) text.push_back(wchar_t(bytes[i]));
+    size_t end = i;
+    while (end < bytes.size() && IsHigh(bytes[end]))
+      end += IsLead(static_cast<unsigned char>(bytes[end])) && end + 1 < bytes.size() ? 2 : 1;
+    if (end == i) break;
+    if (files.DecodeCp932(bytes.substr(i, end - i), text))
+      i = end;
+    else
+      i = DecodeCp932Units(bytes, i, end, files, text, whole);
+  }
+  return whole;
+}
+
+bool EncodeCp932Lines(const std::vector<std::wstring_view>& lines, TTextFileSystem& files, std::string& bytes) {
+  size_t length = 0;
+  for (const std::wstring_view line : lines) length += line.size() + 2;
+  bytes.reserve(bytes.size() + length);
+  std::wstring back;
+  for (const std::wstring_view line : lines) {
+    const size_t at = bytes.size();
+    bytes.resize(at + line.size());
+    TUnit high = 0;
+    char* out = bytes.data() + at;
+    for (const wchar_t c : line) {
+      high |= static_cast<TUnit>(c);
+      *out++ = char(c);
+    }
+    if (high >= 0x80 && !EncodeCp932Line(line, at, bytes, back, files)) return false;
+    bytes.append("\r\n");
+  }
+  return true;
 }

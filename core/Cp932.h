@@ -3,6 +3,7 @@
 // no character kept as escaped bytes (EscapedByte.h).
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "TextFile.h"
 
@@ -13,9 +14,8 @@
 // U+0080 and U+F8F0 to U+F8F3, as on Windows.
 bool AppendCp932Decoded(std::string_view bytes, TTextFileSystem& files, std::wstring& text);
 
-// Replaces the bytes from at on by the code page 932 bytes of line: ASCII, escaped bytes and
-// the five single bytes of Windows' own as they stand, each run of other characters through
-// the system's conversion; false when the bytes do not read back as the line, the one-way
-// mappings included. back is room for the reading back.
-bool AppendCp932Encoded(std::wstring_view line, size_t at, std::string& bytes, std::wstring& back,
-                        TTextFileSystem& files);
+// Appends the code page 932 bytes of the lines, each ended by CR LF: ASCII, escaped bytes and
+// the five single bytes of Windows' own as they stand, every other character through the
+// system's conversion. False, with bytes of no use, when a line does not read back unchanged,
+// also where the system's conversion maps a character one way only.
+bool EncodeCp932Lines(const std::vector<std::wstring_view>& lines, TTextFileSystem& files, std::string& bytes);

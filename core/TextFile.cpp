@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 
 #include "Cp932.h"
 #include "Errors.h"
 #include "Utf8.h"
 
 namespace {
-using TUnit = std::make_unsigned_t<wchar_t>;
-
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
 bool IsHigh(char c) { return static_cast<unsigned char>(c) >= 0x80; }
@@ -103,22 +100,7 @@ std::string EncodeText(const std::vector<std::wstring_view>& lines, TTextFileSys
     std::string bytes = Utf8Lines(lines, false);
     if (DetectEncoding(bytes, files) == TTextEncoding::Utf8) return bytes;
   }
-  size_t length = 0;
-  for (const std::wstring_view line : lines) length += line.size() + 2;
   std::string bytes;
-  bytes.reserve(length);
-  std::wstring back;
-  for (const std::wstring_view line : lines) {
-    const size_t at = bytes.size();
-    bytes.resize(at + line.size());
-    TUnit high = 0;
-    char* out = bytes.data() + at;
-    for (const wchar_t c : line) {
-      high |= static_cast<TUnit>(c);
-      *out++ = char(c);
-    }
-    if (high >= 0x80 && !AppendCp932Encoded(line, at, bytes, back, files)) return Utf8Lines(lines, true);
-    bytes.append("\r\n");
-  }
+  if (!EncodeCp932Lines(lines, files, bytes)) return Utf8Lines(lines, true);
   return bytes;
 }
