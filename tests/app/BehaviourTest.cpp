@@ -392,7 +392,14 @@ TEST_F(Behaviour, ASettingsFileThatCannotBeReadIsNeverOverwritten) {
   EXPECT_EQ(Quorvane->ActiveProjects->Items(), Items{Normal});
   EXPECT_EQ(Quorvane->IDEVersion->Text(), L""); // the later steps did not run
   CloseHandle(lock);
-  Close();
+  {
+    // The close writes nothing, and says that this run's changes are not kept.
+    TErrorBoxUser user;
+    Close();
+    user.Join();
+    EXPECT_NE(user.text.find(ini), std::wstring::npos) << testing::PrintToString(user.text);
+    EXPECT_NE(user.text.find(L"保存されません"), std::wstring::npos) << testing::PrintToString(user.text);
+  }
   EXPECT_EQ(ReadIni(), bytes);
 }
 } // namespace

@@ -78,6 +78,26 @@ TEST(ErrorsInHandlers, ClickedButtonShowsTheErrorAndTheWindowCarriesOn) {
   EXPECT_TRUE(PumpUntil([&] { return presses == 2; }));
 }
 
+// Something thrown that is no exception of ours or the library's must not unwind through the
+// system's code either.
+TEST(ErrorsInHandlers, AnythingThrownGetsTheBoxWithAGeneralMessage) {
+  Application().Title = Title;
+  TKeyForm f;
+  int presses = 0;
+  f.go->OnClick = [&presses](TObject*) {
+    if (++presses == 1) throw 42;
+  };
+  f.form.Show();
+  std::wstring seen;
+  std::thread user([&] { seen = CloseErrorBox(Title); });
+  PostMessageW(f.go->Handle(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return presses == 1; }, 15000));
+  user.join();
+  EXPECT_EQ(seen, L"予期しないエラーが発生しました。");
+  PostMessageW(f.go->Handle(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return presses == 2; }));
+}
+
 struct TKeyCase {
   const wchar_t* keys;
   TButton* TKeyForm::*button;
