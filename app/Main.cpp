@@ -75,6 +75,7 @@ void TQuorvane::FormCreate(TObject* sender) {
   // From here on the user's file has been read, so the close may write it back.
   settingsLoaded_ = true;
   ActiveProjects->SetItems(s.Actives);
+  CheckProjects(*ActiveProjects);
   NoProject->SetChecked(s.NoProject);
   ShowHeapMemory->SetChecked(s.ShowHeapMemory);
   HeapVerify->SetChecked(s.HeapVerify);
@@ -121,7 +122,9 @@ void TQuorvane::AddClick(TObject*) {
   dialog.Filter = LoadText(IDS_PROJECTFILTER);
   dialog.FilterIndex = 1;
   dialog.Options = ofHideReadOnly | ofEnableSizing;
-  if (dialog.Execute()) ActiveProjects->Add(dialog.FileName);
+  if (!dialog.Execute()) return;
+  ActiveProjects->Add(dialog.FileName);
+  projectFiles_->Check(dialog.FileName);
 }
 
 void TQuorvane::DeleteClick(TObject* sender) {
@@ -151,12 +154,15 @@ void TQuorvane::AddProjectActiveClick(TObject*) {
   // With no history entry selected there is nothing to add; an empty entry would only be
   // dropped again by the next save.
   if (HistoryProjects->ItemIndex() < 0) return;
-  ActiveProjects->Add(ListSelectedText(*HistoryProjects));
+  const std::wstring path = ListSelectedText(*HistoryProjects);
+  ActiveProjects->Add(path);
+  projectFiles_->Check(path);
 }
 
 void TQuorvane::IDEVersionClick(TObject*) {
   HistoryProjects->Clear();
   LoadClosedProjects(IDEVersion->Text());
+  CheckProjects(*HistoryProjects);
 }
 
 void TQuorvane::OpenBinDirClick(TObject*) {
@@ -189,8 +195,15 @@ void TQuorvane::ProjectsViewDrawItem(TListBox* control, int index, const RECT& r
     canvas.BrushColor = 0xE0F8FF;
     canvas.Font.Color = clBlack;
   } else {
+    // A selected row keeps the highlight colours, so that its text stays readable.
     canvas.BrushColor = clWindow;
     canvas.Font.Color = clWindowText;
+  }
+  if (!normal) {
+    // Entries that came by a way that asked no test are tested as they first show.
+    const TFileState file = projectFiles_->State(t);
+    if (file == fsUnknown) projectFiles_->Check(t);
+    if (file == fsMissing && !(state & ODS_SELECTED)) canvas.Font.Color = clGrayText;
   }
   canvas.FillRect(r);
   canvas.SetBkMode(TRANSPARENT);
@@ -206,6 +219,45 @@ void TQuorvane::ProjectsViewDrawItem(TListBox* control, int index, const RECT& r
     std::wstring folder = L"(" + ExtractFolder(t) + L")";
     canvas.DrawText(folder, r, DT_PATH_ELLIPSIS | DT_VCENTER | DT_NOPREFIX);
   }
+}
+
+std::wstring TQuorvane::ProjectsViewHint(TListBox* control, int index) {
+  const std::wstring t = control->Item(index);
+  if (t == NormalBootItem) return std::wstring();
+  const std::wstring name = ExtractFileName(t), folder = L"(" + ExtractFolder(t) + L")";
+  TWindowDC dc(control->Handle());
+  TSelectObject font(dc.get(), HGDIOBJ(SendMessageW(control->Handle(), WM_GETFONT, 0, 0)));
+  SIZE n{}, f{};
+  GetTextExtentPoint32W(dc.get(), name.c_str(), int(name.size()), &n);
+  GetTextExtentPoint32W(dc.get(), folder.c_str(), int(folder.size()), &f);
+  // As the row is drawn: the picture and 2 pixels, the name, the folder right after it.
+  return 16 + 2 + n.cx + f.cx > control->ClientWidth() ? t : std::wstring();
+}
+
+void TQuorvane::CheckProjects(const TListBox& list) {
+  std::vector<std::wstring> paths;
+  paths.reserve(list.Items().size());
+  for (const auto& t : list.Items())
+    if (t != NormalBootItem) paths.push_back(t);
+  projectFiles_->Check(paths);
+}
+
+LRESULT TQuorvane::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg != CM_PROJECTSCHECKED) return TForm::WndProc(msg, wp, lp);
+  const std::unordered_set<std::wstring> changed = projectFiles_->Receive();
+  if (changed.empty()) return 0;
+  // Only rows in sight whose state changed: repainting whole lists while thousands of answers
+  // stream in would keep the window busy painting.
+  for (TListBox* list : {ActiveProjects, HistoryProjects}) {
+    RECT client, r;
+    GetClientRect(list->Handle(), &client);
+    for (int i = int(SendMessageW(list->Handle(), LB_GETTOPINDEX, 0, 0)); i < list->Count(); ++i) {
+      if (SendMessageW(list->Handle(), LB_GETITEMRECT, WPARAM(i), LPARAM(&r)) == LB_ERR || r.top >= client.bottom)
+        break;
+      if (changed.count(list->Items()[size_t(i)])) InvalidateRect(list->Handle(), &r, TRUE);
+    }
+  }
+  return 0;
 }
 
 void LoadClosedProjects(const std::wstring& version) {

@@ -1,5 +1,6 @@
 // The main window as designed: every control with its parent, place and size at 96 pixels
 // per inch, anchors, tab order, caption, settings and handler, in creation order.
+#include "FileSystem.h"
 #include "Layout.h"
 #include "Main.h"
 #include "ResourceIds.h"
@@ -72,8 +73,12 @@ const Row Layout[] = {
 
 void TQuorvane::BuildControls() {
   BuildLayout(*this, Layout);
+  projectFiles_ = std::make_unique<TFileChecker>(Handle(), CM_PROJECTSCHECKED, FileExists);
+  for (TListBox* list : {ActiveProjects, HistoryProjects})
+    list->OnItemHint = [this](TListBox* c, int i) { return ProjectsViewHint(c, i); };
   ImageList = std::make_unique<TImageList>(16, 16);
   TBitmap images;
   if (images.LoadFromResource(GetModuleHandleW(nullptr), IDB_PROJECTIMAGES))
     ImageList->AddMasked(images.Handle(), 0xFF00FF);
+  WireProjectLists();
 }

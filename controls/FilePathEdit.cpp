@@ -23,6 +23,8 @@ const int StdFileOpen = 7;                    // STD_FILEOPEN in the standard sm
 const int StdImages = 15;                     // in IDB_STD_SMALL_COLOR
 const int HistAddToFavorites = StdImages + 3; // HIST_ADDTOFAVORITES, after those 15
 const wchar_t* const FolderCaption = L"フォルダを選択してください。";
+// The path checker's answer has come.
+const UINT CM_PATHCHECKED = WM_APP + 0x111;
 
 int PointsToPixels(int points) { return -MulDiv(points, ScreenPixelsPerInch(), 72); }
 
@@ -224,9 +226,13 @@ void TFilePathEdit::CreateWnd() {
   CopyFont();
   UpdateEditRect();
   if (fileDragable_) DragAcceptFiles(Handle(), TRUE);
+  pathCheck_ = std::make_unique<TFileChecker>(Handle(), CM_PATHCHECKED, [](const std::wstring& path) {
+    return FileExists(path) || DirectoryExists(path);
+  });
 }
 
 void TFilePathEdit::DestroyWnd() {
+  pathCheck_.reset();
   canvas_.Detach();
   if (dc_) ReleaseDC(Handle(), dc_);
   dc_ = nullptr;
@@ -260,8 +266,10 @@ void TFilePathEdit::PaintPath() {
   GetClientRect(Handle(), &r);
   r.right -= ButtonWidth();
   const std::wstring text = Text();
-  const bool exists = FileExists(text) || DirectoryExists(text);
-  canvas_.BrushColor = exists ? clWindow : faultColor_;
+  // Until the answer comes the path is painted as existing; a paint never waits for the disk.
+  const TFileState state = pathCheck_->State(text);
+  if (state == fsUnknown) pathCheck_->Check(text);
+  canvas_.BrushColor = state == fsMissing ? faultColor_ : clWindow;
   canvas_.FillRect(r);
   canvas_.Font.Color = Enabled() ? clWindowText : clGrayText;
   // A path is data, not a caption: an ampersand shows as typed.
@@ -318,7 +326,9 @@ void TFilePathEdit::ReferTo(TObject*) {
 }
 
 void TFilePathEdit::KeyDown(WORD& key, TShiftState shift) {
-  if (key == VK_RETURN && shift == 0) {
+  // F4 and Alt+Down open the reference dialog as a combo box opens its list, so that the
+  // keyboard reaches it.
+  if ((key == VK_RETURN && shift == 0) || (key == VK_F4 && shift == 0) || (key == VK_DOWN && shift == ssAlt)) {
     button_->Click();
     key = 0;
     return;
@@ -327,11 +337,17 @@ void TFilePathEdit::KeyDown(WORD& key, TShiftState shift) {
 }
 
 void TFilePathEdit::Notify(WORD code) {
-  if (code == EN_CHANGE && OnChange) OnChange(this);
+  if (code != EN_CHANGE) return;
+  // Typed text is tested when the focus leaves; a text set while the path shows at once.
+  if (!Focused() && pathCheck_) pathCheck_->Check(Text());
+  if (OnChange) OnChange(this);
 }
 
 LRESULT TFilePathEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
+  case CM_PATHCHECKED:
+    if (pathCheck_ && !pathCheck_->Receive().empty()) Invalidate();
+    return 0;
   case WM_PAINT: {
     const LRESULT result = TCustomMemo::WndProc(msg, wp, lp);
     if (dc_ && !Focused() && customDraw_) PaintPath();
@@ -376,6 +392,7 @@ LRESULT TFilePathEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   }
   case WM_KILLFOCUS: {
     const LRESULT result = TCustomMemo::WndProc(msg, wp, lp);
+    if (pathCheck_) pathCheck_->Check(Text());
     Invalidate();
     if (OnExit) OnExit(this);
     return result;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Buttons.h"
+#include "FileChecker.h"
 #include "Graphics.h"
 #include "Menus.h"
 #include "StdCtrls.h"
@@ -68,6 +69,8 @@ public:
   // Builds the window anew with the same text, place, font and state.
   void RecreateWnd();
   TSpeedButton* ReferButton() const { return button_.get(); }
+  // The path's existence is being tested; the background follows when the answer comes.
+  bool CheckingPath() const { return pathCheck_ && pathCheck_->Pending(); }
 
 protected:
   // After the window exists: the paint canvas on its DC, the font, the edit rectangle and
@@ -100,4 +103,6 @@ private:
   bool fileDragable_ = false;
   TCanvas canvas_;
   HDC dc_ = nullptr;
+  // Tests the path off the window's thread; one per window, as its answers go to that window.
+  std::unique_ptr<TFileChecker> pathCheck_;
 };

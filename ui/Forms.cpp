@@ -245,6 +245,10 @@ bool TForm::DialogKey(TControl* focused, UINT vk) {
     button->Press();
     return true;
   }
+  case VK_F1:
+    if (!OnHelp || KeyDown(VK_MENU) || KeyDown(VK_CONTROL) || KeyDown(VK_SHIFT)) return false;
+    OnHelp(this);
+    return true;
   case VK_UP:
   case VK_LEFT:
     return focused && focused->ArrowKey(-1);

@@ -58,6 +58,8 @@ public:
   void Create();
 
   TNotifyEvent OnCreate, OnDestroy, OnShow;
+  // F1 anywhere in the form.
+  TNotifyEvent OnHelp;
   TFont Font;
   std::wstring DesignCaption;
   int DesignClientWidth = 0, DesignClientHeight = 0;

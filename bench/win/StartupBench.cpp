@@ -1,6 +1,8 @@
 // Start-up of Quorvane.exe against a bare program that shows one empty window, built the same
 // way: the time from creating the process to its main window being visible and painted, and
-// the peak working set, over several alternating runs.
+// the peak working set, over several alternating runs. Then Quorvane.exe with 10,000 projects
+// in its settings file, half of whose files are missing, against the same list with every
+// file there: testing the files must not hold the window back.
 #include <windows.h>
 #include <psapi.h>
 
@@ -10,7 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "FormSettings.h"
+#include "TextFileSystem.h"
+
 namespace {
+constexpr int Projects = 10000;
+
 std::wstring WindowsPath(const char* unixPath) {
   std::wstring p = L"Z:";
   for (const char* c = unixPath; *c; ++c) p += *c == '/' ? L'\\' : wchar_t(*c);
@@ -59,6 +66,37 @@ double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
+
+std::wstring ProjectPath(const std::wstring& folder, int i) {
+  return folder + L"\\Project" + std::to_wstring(i) + L".dpr";
+}
+
+// Two folders with the same length of name: one with every project's file, one with every
+// second one only.
+void MakeProjectFiles(const std::wstring& all, const std::wstring& half) {
+  for (const auto& folder : {all, half}) {
+    CreateDirectoryW(folder.c_str(), nullptr);
+    for (int i = 0; i < Projects; ++i) {
+      if (folder == half && i % 2) continue;
+      CloseHandle(CreateFileW(ProjectPath(folder, i).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    }
+  }
+}
+
+void RemoveProjectFiles(const std::wstring& all, const std::wstring& half) {
+  for (const auto& folder : {all, half}) {
+    for (int i = 0; i < Projects; ++i) DeleteFileW(ProjectPath(folder, i).c_str());
+    RemoveDirectoryW(folder.c_str());
+  }
+}
+
+void WriteProjects(const std::wstring& ini, const std::wstring& folder) {
+  TFormSettings s;
+  for (int i = 0; i < Projects; ++i) s.Actives.push_back(ProjectPath(folder, i));
+  TWin32TextFileSystem files;
+  TMemIniFileEx file(ini, files);
+  s.Save(file);
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -83,5 +121,31 @@ int main(int argc, char** argv) {
   std::printf("  bare window       %8.1f ms   peak working set %8.0f KiB\n", Median(b), Median(bMem));
   std::printf("  ratio             %8.2f      (target <= 2.0)   %8.2f (target <= 1.45)\n", Median(q) / Median(b),
               Median(qMem) / Median(bMem));
+
+  // The settings file beside the program, written before each run and removed at the end.
+  const std::wstring ini = quorvane.substr(0, quorvane.size() - 4) + L".ini";
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring all = std::wstring(temp) + L"qvbenchA", half = std::wstring(temp) + L"qvbenchB";
+  MakeProjectFiles(all, half);
+  std::vector<double> present, missing;
+  for (int r = 0; r < rounds; ++r) {
+    WriteProjects(ini, all);
+    TRun a = Measure(quorvane, L"TQuorvane");
+    WriteProjects(ini, half);
+    TRun c = Measure(quorvane, L"TQuorvane");
+    if (a.Millis < 0 || c.Millis < 0) {
+      std::printf("Quorvane.exe did not start\n");
+      return 1;
+    }
+    present.push_back(a.Millis);
+    missing.push_back(c.Millis);
+  }
+  DeleteFileW(ini.c_str());
+  RemoveProjectFiles(all, half);
+  std::printf("start-up with %d projects in the settings file, median of %d alternating runs\n", Projects, rounds);
+  std::printf("  every file there  %8.1f ms\n", Median(present));
+  std::printf("  half missing      %8.1f ms\n", Median(missing));
+  std::printf("  ratio             %8.2f      (target <= 1.1)\n", Median(missing) / Median(present));
   return 0;
 }

@@ -42,6 +42,8 @@ struct TGlyphPixels {
 
 // The client area's pixels left of the button, as the screen shows them.
 std::vector<COLORREF> PaintedArea(TFilePathEdit* edit) {
+  // The background follows the test of the path, which runs off the window's thread.
+  EXPECT_TRUE(PumpUntil([edit] { return !edit->CheckingPath(); }));
   RedrawWindow(edit->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   PumpFor(150);
   const int w = edit->ClientWidth() - edit->ReferButton()->ClientWidth(), h = edit->ClientHeight();

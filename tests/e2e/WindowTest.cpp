@@ -58,10 +58,7 @@ TEST_F(Window, EditsAreSavedAtTheCloseAndRestoredAtTheNextStart) {
 
   // Deleted after the question, answered with Enter (Yes is its default).
   Keys(L"alt+d");
-  HWND question = WaitForOwnWindow(L"TMessageForm");
-  ASSERT_NE(question, nullptr);
-  Sleep(300);
-  Keys(L"Return");
+  ASSERT_NE(AnswerWithEnter(), nullptr);
   ASSERT_TRUE(WaitFor([&] { return Actives() == std::vector<std::wstring>{L"通常起動", alpha}; }));
   EXPECT_EQ(Selected(), 0);
 
@@ -114,3 +111,33 @@ TEST_F(Window, OpenBinDirShowsTheIdesFolder) {
   }
 }
 } // namespace
+
+// A project whose file is gone shows in grey text, in the program as started, once its file
+// has been tested; the one whose file is there keeps the window's text colour.
+TEST_F(Window, AProjectWhoseFileIsGoneShowsInGrey) {
+  const std::wstring here = dir + L"Here.dpr", gone = dir + L"Gone.dpr";
+  ASSERT_TRUE(WriteFileBytes(here, ""));
+  ASSERT_TRUE(WriteFileBytes(dir + L"Quorvane.ini",
+                             "[Actives]\r\n" + Cp932(L"通常起動") + "\r\n" + Cp932(here) + "\r\n" + Cp932(gone) + "\r\n"));
+  Start(L"");
+  HWND list = ActiveList();
+  ASSERT_NE(list, nullptr);
+  // Text pixels of a row right of its picture in the colour, read off the screen (a window of
+  // another process keeps its pixels to itself).
+  auto inked = [&](int row, COLORREF colour) {
+    RECT r{};
+    SendMessageW(list, LB_GETITEMRECT, WPARAM(row), LPARAM(&r));
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    HDC dc = GetDC(nullptr);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left + 20; x < r.right; ++x) n += GetPixel(dc, x, y) == colour;
+    ReleaseDC(nullptr, dc);
+    return n;
+  };
+  const COLORREF grey = GetSysColor(COLOR_GRAYTEXT), text = GetSysColor(COLOR_WINDOWTEXT);
+  EXPECT_TRUE(WaitFor([&] { return inked(2, grey) > 20 && inked(2, text) == 0; }));
+  EXPECT_GT(inked(1, text), 20);
+  EXPECT_EQ(inked(1, grey), 0);
+  DeleteFileW(here.c_str());
+}

@@ -62,30 +62,22 @@ void FailFirst(TButton* button, int& presses, const std::wstring& message) {
   };
 }
 
-TEST(ErrorsInHandlers, ClickedButtonShowsTheErrorAndTheWindowCarriesOn) {
-  Application().Title = Title;
-  TKeyForm f;
-  int presses = 0;
-  FailFirst(f.go, presses, L"リストのインデックスが範囲を超えています (1)");
-  f.form.Show();
-  std::wstring seen;
-  std::thread user([&] { seen = CloseErrorBox(Title); });
-  PostMessageW(f.go->Handle(), BM_CLICK, 0, 0);
-  EXPECT_TRUE(PumpUntil([&] { return presses == 1; }, 15000));
-  user.join();
-  EXPECT_EQ(seen, L"リストのインデックスが範囲を超えています (1)");
-  PostMessageW(f.go->Handle(), BM_CLICK, 0, 0);
-  EXPECT_TRUE(PumpUntil([&] { return presses == 2; }));
-}
+// What the first press throws, and what the box then says. Something that is no exception of
+// ours or the library's must not unwind through the system's code either.
+struct TThrown {
+  const char* name;
+  void (*raise)();
+  const wchar_t* shown;
+};
 
-// Something thrown that is no exception of ours or the library's must not unwind through the
-// system's code either.
-TEST(ErrorsInHandlers, AnythingThrownGetsTheBoxWithAGeneralMessage) {
+class ClickedButton : public testing::TestWithParam<TThrown> {};
+
+TEST_P(ClickedButton, ShowsTheErrorAndTheWindowCarriesOn) {
   Application().Title = Title;
   TKeyForm f;
   int presses = 0;
   f.go->OnClick = [&presses](TObject*) {
-    if (++presses == 1) throw 42;
+    if (++presses == 1) GetParam().raise();
   };
   f.form.Show();
   std::wstring seen;
@@ -93,10 +85,17 @@ TEST(ErrorsInHandlers, AnythingThrownGetsTheBoxWithAGeneralMessage) {
   PostMessageW(f.go->Handle(), BM_CLICK, 0, 0);
   EXPECT_TRUE(PumpUntil([&] { return presses == 1; }, 15000));
   user.join();
-  EXPECT_EQ(seen, L"予期しないエラーが発生しました。");
+  EXPECT_EQ(seen, GetParam().shown);
   PostMessageW(f.go->Handle(), BM_CLICK, 0, 0);
   EXPECT_TRUE(PumpUntil([&] { return presses == 2; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Thrown, ClickedButton,
+    testing::Values(TThrown{"OurError", [] { throw EListError(L"リストのインデックスが範囲を超えています (1)"); },
+                            L"リストのインデックスが範囲を超えています (1)"},
+                    TThrown{"Anything", [] { throw 42; }, L"予期しないエラーが発生しました。"}),
+    [](const testing::TestParamInfo<TThrown>& info) { return std::string(info.param.name); });
 
 struct TKeyCase {
   const wchar_t* keys;
