@@ -3,8 +3,9 @@
 #include <utility>
 
 #include "Application.h"
-#include "Dialogs.h"
 #include "Errors.h"
+#include "FileSystem.h"
+#include "LaunchPlan.h"
 #include "Main.h"
 #include "Splash.h"
 #include "SystemError.h"
@@ -13,16 +14,6 @@
 namespace {
 // The class of the IDE's main window.
 const wchar_t* const IdeWindowClass = L"TAppBuilder";
-
-// One argument of the IDE's command line: in double quotes, a quote inside doubled.
-std::wstring Quoted(const std::wstring& text) {
-  std::wstring quoted = L"\"";
-  for (wchar_t c : text) {
-    quoted += c;
-    if (c == L'"') quoted += c;
-  }
-  return quoted + L"\"";
-}
 
 // Whether any window of the IDE's class is visible. Not only the first one FindWindow returns:
 // a new IDE's hidden main window comes before one that an IDE already running shows.
@@ -61,27 +52,21 @@ void TQuorvane::BootClick(TObject*) {
   if (booting_) return;
   const TBusy busy(booting_);
 
-  // A missing Splash.bmp, or an IDE that already runs, leaves the splash to the IDE; the
-  // radio group shows it, and the window's save keeps it.
-  if (SplashScreen->ItemIndex() == 3 && !FileExists(ExeDir + L"Splash.bmp"))
-    SplashScreen->SetItemIndex(0);
-  else if (FindWindowW(IdeWindowClass, nullptr))
-    SplashScreen->SetItemIndex(0);
-  const int splash = SplashScreen->ItemIndex();
+  TLaunchState state;
+  state.ShowHeapMemory = ShowHeapMemory->Checked();
+  state.HeapVerify = HeapVerify->Checked();
+  state.NoProject = NoProject->Checked();
+  state.Splash = SplashScreen->ItemIndex();
+  state.HistoryPage = PageControl->ActivePage() == HistoryBoot;
+  state.Project = ListSelectedText(state.HistoryPage ? *HistoryProjects : *ActiveProjects);
+  state.NormalBootItem = ActiveProjects->ItemIndex() == 0;
+  state.SplashFileExists = FileExists(ExeDir + L"Splash.bmp");
+  state.IdeRunning = FindWindowW(IdeWindowClass, nullptr) != nullptr;
+  const TLaunchPlan plan = PlanLaunch(state);
 
-  std::wstring parameters;
-  if (ShowHeapMemory->Checked()) parameters += L"-hm ";
-  if (HeapVerify->Checked()) parameters += L"-hv ";
-  if (splash != 0) parameters += L"-ns ";
-  if (PageControl->ActivePage() == HistoryBoot)
-    parameters += Quoted(ListSelectedText(*HistoryProjects));
-  else if (ActiveProjects->ItemIndex() != 0)
-    parameters += Quoted(ListSelectedText(*ActiveProjects));
-  else if (NoProject->Checked())
-    parameters += L"-np";
-
-  // Choice 4 shows nothing of ours: the IDE only gets "-ns".
-  if (splash >= 1 && splash <= 3) {
+  // The radio group shows the settled choice, and the window's save keeps it.
+  if (plan.Splash != state.Splash) SplashScreen->SetItemIndex(plan.Splash);
+  if (plan.ShowSplash) {
     Application().CreateForm(ShowSplash);
     ShowSplash->Show();
     // The runner's first cycle handles no message for up to a second.
@@ -89,7 +74,7 @@ void TQuorvane::BootClick(TObject*) {
   }
 
   IdeExitCode.reset();
-  const bool started = SpawnAndWait(IdeAppPath, parameters, SW_SHOW, wmPoll, WatchIdeStartup);
+  const bool started = SpawnAndWait(IdeAppPath, plan.Parameters, SW_SHOW, wmPoll, WatchIdeStartup);
   const DWORD error = GetLastError();
 
   if (ShowSplash) std::exchange(ShowSplash, nullptr)->Release();

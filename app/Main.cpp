@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "Dialogs.h"
 #include "Errors.h"
+#include "FileSystem.h"
 #include "FormSettings.h"
 #include "IdeRegistry.h"
 #include "PathParts.h"

@@ -1,6 +1,6 @@
 // The main window as designed: every control with its parent, place and size at 96 pixels
 // per inch, anchors, tab order, caption, settings and handler, in creation order.
-#include "Dialogs.h"
+#include "FileSystem.h"
 #include "Layout.h"
 #include "Main.h"
 #include "ResourceIds.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "Clipboard.h"
-#include "Dialogs.h"
 #include "Errors.h"
+#include "FileSystem.h"
 #include "Main.h"
 #include "Menus.h"
 #include "PathParts.h"

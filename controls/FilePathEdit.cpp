@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include "Dialogs.h"
+#include "FileSystem.h"
 #include "PathParts.h"
 #include "ScopedWin.h"
 

@@ -24,6 +24,14 @@ std::wstring ExtractFolder(const std::wstring& path) {
   return folder;
 }
 
+std::wstring ParentFolder(const std::wstring& folder) {
+  std::wstring f = folder;
+  if (f.size() > 1 && f.back() == L'\\') f.pop_back();
+  const size_t cut = f.find_last_of(L'\\');
+  if (cut == std::wstring::npos) return folder;
+  return cut == 2 && f[1] == L':' ? f.substr(0, 3) : f.substr(0, cut);
+}
+
 std::wstring ExtractFileExt(const std::wstring& path) {
   const size_t d = path.find_last_of(L"\\:.");
   if (d == std::wstring::npos || path[d] != L'.') return std::wstring();

@@ -13,6 +13,10 @@ std::wstring ExtractFilePath(const std::wstring& path);
 // another delimiter: C:\Work\Tool\Tool.dpr gives C:\Work\Tool, C:\Tool.dpr gives C:\.
 std::wstring ExtractFolder(const std::wstring& path);
 
+// The folder that holds folder (a final delimiter ignored), the root with its delimiter;
+// folder itself when it has no delimiter: C:\Work\Tool gives C:\Work, C:\Work gives C:\.
+std::wstring ParentFolder(const std::wstring& folder);
+
 // The name's extension from its last "." on, the dot included; empty when the name has none.
 std::wstring ExtractFileExt(const std::wstring& path);
 

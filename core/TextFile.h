@@ -4,11 +4,7 @@
 // in the program, POSIX and iconv in the native build; everything above works on UTF-16 text
 // only.
 //
-// No byte of a file is lost on its way through the text. A byte of 0x80 or above that is no
-// part of a character of the file's encoding becomes the lone low surrogate U+DC00 + byte
-// (U+DC80 to U+DCFF, which no valid text holds), and that character is written back as the
-// byte, in either encoding. Bytes below 0x80 always stand for themselves, so such a byte never
-// hides a line break, a "[", a "]", an "=" or a blank from the parse.
+// No byte of a file is lost on its way through the text (EscapedByte.h).
 #include <functional>
 #include <optional>
 #include <string>
@@ -68,20 +64,3 @@ TTextEncoding DecodeTextLines(std::string_view bytes, TTextFileSystem& files, st
 // written with the mark when code page 932 cannot hold it, and saved again unchanged, it
 // keeps its bytes.
 std::string EncodeText(const std::vector<std::wstring_view>& lines, TTextFileSystem& files, TTextEncoding readAs);
-
-// Appends the text of code page 932 bytes that end with a whole character or an escaped byte
-// (a line, or a run of characters in one), read as Windows reads them, bytes that are no
-// character escaped; true when none had to be. A lead byte takes the next byte into its
-// character only when the two are one in the system's table; 0x80, 0xA0 and 0xFD to 0xFF are
-// U+0080 and U+F8F0 to U+F8F3, as on Windows.
-bool AppendCp932Decoded(std::string_view bytes, TTextFileSystem& files, std::wstring& text);
-
-// UTF-8 of UTF-16 text (or of code points where wchar_t holds 32 bits). An escaped byte is
-// written as that byte; any other unpaired surrogate is kept in the three-byte form its value
-// would have, so that even such a file name survives.
-void AppendUtf8(std::wstring_view text, std::string& bytes);
-
-// The reverse of AppendUtf8; true when no byte had to be escaped. The three-byte form of a
-// surrogate reads as that surrogate only where AppendUtf8 writes the same bytes again: not in
-// the range of escaped bytes, and for a high one, not before anything that reads as a low one.
-bool AppendUtf8Decoded(std::string_view bytes, std::wstring& text);

@@ -15,7 +15,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "Cp932.h"
 #include "SettingsExamples.h"
+#include "Utf8.h"
 #include "native/PosixTextFileSystem.h"
 
 #define QV_CHECK(condition)                                                                                            \

@@ -9,7 +9,9 @@
 
 #include "Application.h"
 #include "Errors.h"
+#include "FileSystem.h"
 #include "Layout.h"
+#include "PathParts.h"
 
 namespace {
 // Modal to the window the user works in, like the system's own dialogs.
@@ -65,14 +67,6 @@ bool IsRoot(const std::wstring& folder) {
   if (folder.size() <= 3 && folder.size() >= 2 && folder[1] == L':') return true;
   if (folder.rfind(L"\\\\", 0) != 0) return false;
   return std::count(folder.begin() + 2, folder.end() - (folder.back() == L'\\' ? 1 : 0), L'\\') <= 1;
-}
-
-std::wstring ParentFolder(const std::wstring& folder) {
-  std::wstring f = folder;
-  if (f.size() > 1 && f.back() == L'\\') f.pop_back();
-  const size_t cut = f.find_last_of(L'\\');
-  if (cut == std::wstring::npos) return folder;
-  return cut == 2 && f[1] == L':' ? f.substr(0, 3) : f.substr(0, cut);
 }
 
 // The single-line edit of the directory's name.
@@ -320,30 +314,3 @@ bool SelectDirectory(std::wstring& directory, TSelectDirOpts options, int helpCo
   directory = dialog.Chosen;
   return true;
 }
-
-bool DirectoryExists(const std::wstring& path) {
-  const DWORD a = GetFileAttributesW(path.c_str());
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool FileExists(const std::wstring& path) {
-  const DWORD a = GetFileAttributesW(path.c_str());
-  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool ForceDirectories(const std::wstring& path) {
-  std::wstring folder = path;
-  while (folder.size() > 3 && folder.back() == L'\\') folder.pop_back();
-  if (folder.empty() || DirectoryExists(folder)) return !folder.empty();
-  const std::wstring parent = ParentFolder(folder);
-  if (parent != folder && !ForceDirectories(parent)) return false;
-  return CreateDirectoryW(folder.c_str(), nullptr) || DirectoryExists(folder);
-}
-
-std::wstring GetCurrentDir() {
-  std::wstring dir(GetCurrentDirectoryW(0, nullptr), L'\0');
-  dir.resize(GetCurrentDirectoryW(DWORD(dir.size()), dir.data()));
-  return dir;
-}
-
-bool SetCurrentDir(const std::wstring& path) { return SetCurrentDirectoryW(path.c_str()); }

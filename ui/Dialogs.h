@@ -43,11 +43,3 @@ using TSelectDirOpts = unsigned;
 // OK and Cancel (and Help when helpContext is not 0). It starts at directory (the current
 // directory when that is empty) and returns the chosen full path there.
 bool SelectDirectory(std::wstring& directory, TSelectDirOpts options, int helpContext);
-
-// File tests and folder creation the dialogs make, for their callers too.
-bool DirectoryExists(const std::wstring& path);
-bool FileExists(const std::wstring& path);
-// Creates the folder and every missing parent; true when the folder exists afterwards.
-bool ForceDirectories(const std::wstring& path);
-std::wstring GetCurrentDir();
-bool SetCurrentDir(const std::wstring& path);

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "Utf8.h"
+
 namespace {
 std::string NativeName(const std::wstring& path) {
   std::string name;

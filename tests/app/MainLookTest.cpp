@@ -16,7 +16,7 @@
 #include "WindowTesting.h"
 
 namespace {
-int S(int v) { return ScaleToScreen(v); }
+int S(int v) { return DesignToScreen(v); }
 
 // Pixels copied from a device context: the screen through a window's DC, or a bitmap.
 struct TPixels {

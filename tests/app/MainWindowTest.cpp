@@ -11,7 +11,7 @@
 #include "WindowTesting.h"
 
 namespace {
-int S(int v) { return ScaleToScreen(v); }
+int S(int v) { return DesignToScreen(v); }
 
 class MainWindow : public testing::Test {
 protected:

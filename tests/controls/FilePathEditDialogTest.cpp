@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "Dialogs.h"
+#include "FileSystem.h"
 #include "PathEditFixture.h"
 
 namespace {

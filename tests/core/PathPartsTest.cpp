@@ -45,6 +45,15 @@ TEST(ChangeFileExt, ReplacesOnlyTheNamesLastExtension) {
   EXPECT_EQ(ChangeFileExt(L"C:\\Quorvane.exe", L".ini"), L"C:\\Quorvane.ini");
 }
 
+TEST(ParentFolder, TheFolderAboveKeepsTheRootsDelimiter) {
+  EXPECT_EQ(ParentFolder(L"C:\\Work\\Tool"), L"C:\\Work");
+  EXPECT_EQ(ParentFolder(L"C:\\Work\\Tool\\"), L"C:\\Work");
+  EXPECT_EQ(ParentFolder(L"C:\\Work"), L"C:\\");
+  EXPECT_EQ(ParentFolder(L"C:\\"), L"C:\\");
+  EXPECT_EQ(ParentFolder(L"\\\\server\\share\\dir"), L"\\\\server\\share");
+  EXPECT_EQ(ParentFolder(L"Tool"), L"Tool");
+}
+
 TEST(SameTextAscii, IgnoresTheCaseOfAsciiLettersOnly) {
   EXPECT_TRUE(SameTextAscii(L"DelphiOption", L"delphiOPTION"));
   EXPECT_FALSE(SameTextAscii(L"ａ", L"Ａ")); // full-width letters are not ASCII

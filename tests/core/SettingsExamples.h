@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FormSettings.h"
+#include "Utf8.h"
 
 // "通常起動" in code page 932, as it stands in the file.
 inline const std::string NormalBootCp932 = "\x92\xCA\x8F\xED\x8B\x4E\x93\xAE";

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "Cp932.h"
 #include "TextFile.h"
+#include "Utf8.h"
 #include "native/PosixTextFileSystem.h"
 
 namespace {

@@ -84,3 +84,11 @@ inline std::vector<COLORREF> Pixels(HWND w) {
   ReleaseDC(w, dc);
   return px;
 }
+
+// Pixels of a design at 96 pixels per inch on this screen, at the density the system reports.
+inline int DesignToScreen(int designPixels) {
+  HDC dc = GetDC(nullptr);
+  const int ppi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(nullptr, dc);
+  return MulDiv(designPixels, ppi, 96);
+}

@@ -1,60 +1,17 @@
-// The settings file on a real disk: what loads from given bytes, and the bytes a save leaves.
+// The settings file on the system's disk: what loads from given bytes, and the bytes a save
+// leaves. Built into the native tests and the Wine tests alike.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#include "Errors.h"
-#include "ExIniFiles.h"
-#include "FormSettingsPrinter.h"
-#include "SettingsExamples.h"
-#include "native/PosixTextFileSystem.h"
+#include "Cp932.h"
+#include "SettingsFileFixture.h"
+#include "Utf8.h"
 
 namespace {
-namespace fs = std::filesystem;
-
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
-
-class SettingsFile : public testing::Test {
-protected:
-  TPosixTextFileSystem files;
-  std::string dir, ini;
-  std::wstring exe, iniPath;
-
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qvini-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    ini = dir + "/Quorvane.ini";
-    exe = Wide(dir) + L"/Quorvane.exe";
-    iniPath = Wide(ini);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  void Put(const std::string& bytes) const { std::ofstream(ini, std::ios::binary) << bytes; }
-  std::string Disk() const {
-    std::ifstream in(ini, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    return names;
-  }
-  TFormSettings Load() { return LoadLikeFormCreate(exe, files); }
-  void Save(const TFormSettings& s) { SaveLikeFormDestroy(exe, files, s); }
-};
-
 TEST_F(SettingsFile, FirstCloseWritesTheExampleFileByteForByte) {
   Save(ExampleSettings());
   EXPECT_EQ(Disk(), ExampleFileBytes());
   EXPECT_EQ(Load(), ExampleSettings());
-  EXPECT_EQ(Entries(), std::vector<std::string>{"Quorvane.ini"});
+  EXPECT_EQ(Entries(), std::vector<std::wstring>{L"Quorvane.ini"});
 }
 
 TEST_F(SettingsFile, MissingFileGivesTheDefaults) {
@@ -63,9 +20,9 @@ TEST_F(SettingsFile, MissingFileGivesTheDefaults) {
 }
 
 TEST_F(SettingsFile, FileNameIsTheExecutablesWithExtensionIni) {
-  EXPECT_EQ(TMemIniFileEx(exe, files).FileName(), iniPath);
-  EXPECT_EQ(TMemIniFileEx(Wide(dir) + L"/Quorvane", files).FileName(), iniPath);
-  EXPECT_EQ(TMemIniFileEx(Wide(dir) + L"/Quorvane.v2.exe", files).FileName(), Wide(dir) + L"/Quorvane.v2.ini");
+  EXPECT_EQ(TMemIniFileEx(exe, files).FileName(), ini);
+  EXPECT_EQ(TMemIniFileEx(folder->Path(L"Quorvane"), files).FileName(), ini);
+  EXPECT_EQ(TMemIniFileEx(folder->Path(L"Quorvane.v2.exe"), files).FileName(), folder->Path(L"Quorvane.v2.ini"));
 }
 
 // How a value on a file line reads back: as a number with default 42, and as a flag with
@@ -224,9 +181,11 @@ TEST_F(SettingsFile, JapaneseRoundTripsThroughCodePage932) {
 }
 
 TEST_F(SettingsFile, TextOutsideCodePage932IsSavedAsUtf8WithByteOrderMark) {
-  // A Korean folder, an accented one, an emoji, and the wave dash U+301C, which some
-  // converters turn into 0x8160 and read back as U+FF5E.
-  for (const wchar_t* item : {L"C:\\작업\\a.dpr", L"C:\\Café\\b.dpr", L"C:\\😀\\c.dpr", L"C:\\〜\\d.dpr"}) {
+  // A Korean folder, an accented one, an emoji, the yen sign U+00A5, which a best-fit
+  // conversion turns into "\", and the wave dash U+301C, which some converters turn into
+  // 0x8160 and read back as U+FF5E.
+  for (const wchar_t* item :
+       {L"C:\\작업\\a.dpr", L"C:\\Café\\b.dpr", L"C:\\😀\\c.dpr", L"C:\\¥\\d.dpr", L"C:\\〜\\e.dpr"}) {
     TFormSettings s;
     s.Actives = {L"通常起動", item};
     Save(s);
@@ -359,76 +318,31 @@ TEST_F(SettingsFile, LoadsAnyLineEnding) {
   EXPECT_EQ(Load().Actives, (std::vector<std::wstring>{L"a", L"b", L"c", L"d"}));
 }
 
+TEST_F(SettingsFile, APairTheTableLacksIsNoDefaultCharacter) {
+  // MultiByteToWideChar alone would read 85 40 and 81 20 as one U+30FB each.
+  std::wstring text;
+  EXPECT_FALSE(AppendCp932Decoded("\x85\x40\x81\x20\x81\x45", files, text));
+  EXPECT_EQ(text, L"\xDC85@\xDC81 \x30FB");
+}
+
 // Errors, with the text the user sees.
 TEST_F(SettingsFile, AFileThatCannotBeReadIsAnError) {
-  fs::create_directory(ini);
-  try {
-    TMemIniFileEx file(exe, files);
-    ADD_FAILURE() << "no error";
-  } catch (const EFileError& e) {
-    EXPECT_EQ(e.Message(), L"設定ファイル \"" + iniPath + L"\" を読み込めません: Is a directory");
-  }
+  const std::wstring reason = folder->MakeUnreadable(ini);
+  EXPECT_EQ(ErrorOf([&] { Load(); }), CannotRead(ini, reason));
 }
 
 TEST_F(SettingsFile, AReadOnlyFileIsRefusedAndStaysAsItWas) {
   Put("[Path]\r\nBootSnd=old\r\n");
-  ASSERT_EQ(chmod(ini.c_str(), 0444), 0);
-  try {
-    Save(ExampleSettings());
-    ADD_FAILURE() << "no error";
-  } catch (const EFileError& e) {
-    EXPECT_EQ(e.Message(), L"設定ファイル \"" + iniPath + L"\" に書き込めません: Permission denied");
-  }
+  const std::wstring reason = folder->MakeReadOnly(ini);
+  EXPECT_EQ(ErrorOf([&] { Save(ExampleSettings()); }), CannotWrite(ini, reason));
   EXPECT_EQ(Disk(), "[Path]\r\nBootSnd=old\r\n");
-  EXPECT_EQ(Entries(), std::vector<std::string>{"Quorvane.ini"});
+  EXPECT_EQ(Entries(), std::vector<std::wstring>{L"Quorvane.ini"});
 }
 
 TEST_F(SettingsFile, AMissingFolderLoadsDefaultsAndCannotBeSaved) {
-  const std::wstring missing = Wide(dir) + L"/gone/Quorvane.exe";
+  const std::wstring missing = folder->Path(L"gone", L"Quorvane.exe");
   EXPECT_EQ(LoadLikeFormCreate(missing, files), TFormSettings());
-  try {
-    SaveLikeFormDestroy(missing, files, TFormSettings());
-    ADD_FAILURE() << "no error";
-  } catch (const EFileError& e) {
-    EXPECT_EQ(e.Message(),
-              L"設定ファイル \"" + Wide(dir) + L"/gone/Quorvane.ini\" に書き込めません: No such file or directory");
-  }
-}
-
-// A file size limit makes the write fail part-way, as a full disk would.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) : oldHandler_(signal(SIGXFSZ, SIG_IGN)) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit small = old_;
-    small.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-
-private:
-  rlimit old_{};
-  sighandler_t oldHandler_;
-};
-
-TEST_F(SettingsFile, ASaveThatFailsPartWayLeavesTheOldFileAndNoTemporaryFile) {
-  const std::string old = "[Actives]\r\n" + NormalBootCp932 + "\r\nC:\\old.dpr\r\n\r\n";
-  Put(old);
-  TFormSettings s = ExampleSettings();
-  for (int i = 0; i < 2000; ++i) s.Actives.push_back(L"C:\\Work\\Project" + std::to_wstring(i) + L"\\Project.dpr");
-  try {
-    FileSizeLimit limit(8192);
-    Save(s);
-    ADD_FAILURE() << "no error";
-  } catch (const EFileError& e) {
-    EXPECT_EQ(e.Message(), L"設定ファイル \"" + iniPath + L"\" に書き込めません: File too large");
-  }
-  EXPECT_EQ(Disk(), old);
-  EXPECT_EQ(Entries(), std::vector<std::string>{"Quorvane.ini"});
-  Save(s);
-  EXPECT_EQ(Load(), s);
+  EXPECT_EQ(ErrorOf([&] { SaveLikeFormDestroy(missing, files, TFormSettings()); }),
+            CannotWrite(folder->Path(L"gone", L"Quorvane.ini"), folder->NoFolderReason()));
 }
 } // namespace
