@@ -6,9 +6,11 @@
 #include "Errors.h"
 #include "FormSettings.h"
 #include "IdeRegistry.h"
+#include "OneLauncher.h"
 #include "PathParts.h"
 #include "Registry.h"
 #include "ResourceIds.h"
+#include "SettingsLocation.h"
 #include "TextFileSystem.h"
 #include "stdDialogs.h"
 #include "stdFiles.h"
@@ -27,6 +29,7 @@ std::wstring LoadText(UINT id) {
   const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
   return length > 0 ? std::wstring(text, size_t(length)) : std::wstring();
 }
+} // namespace
 
 // Version names compare like the system compares them without regard to case.
 int IndexOfText(const TComboBox& box, const std::wstring& text) {
@@ -35,7 +38,6 @@ int IndexOfText(const TComboBox& box, const std::wstring& text) {
       return i;
   return -1;
 }
-} // namespace
 
 TQuorvane::TQuorvane() {
   DesignCaption = L"Delphi ";
@@ -67,7 +69,7 @@ void TQuorvane::FormCreate(TObject* sender) {
 
   TFormSettings s;
   {
-    TMemIniFileEx ini(Application().ExeName(), Files());
+    TMemIniFileEx ini(SettingsFile(), Files());
     s.Load(ini);
   }
   // From here on the user's file has been read, so the close may write it back.
@@ -92,7 +94,8 @@ void TQuorvane::FormCreate(TObject* sender) {
 void TQuorvane::FormDestroy(TObject*) {
   // A run that never read the file would write its defaults over the user's list.
   if (!settingsLoaded_) return;
-  TMemIniFileEx ini(Application().ExeName(), Files());
+  MakeSettingsFolder(SettingsFile());
+  TMemIniFileEx ini(SettingsFile(), Files());
   TFormSettings s;
   s.NoProject = NoProject->Checked();
   s.ShowHeapMemory = ShowHeapMemory->Checked();

@@ -100,7 +100,7 @@ TEST_F(SaveWithoutTemporaryFile, ANameNearTheSystemsLimitStillSaves) {
 TEST_F(SaveWithoutTemporaryFile, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
   const std::string ini = dir + "/Quorvane.ini";
   // Longer than what replaces it (the save drops the comment), so the end must be cut off.
-  std::ofstream(ini, std::ios::binary) << ";" << std::string(4000, 'x') << "\r\n" << ExampleFileBytes();
+  std::ofstream(ini, std::ios::binary) << ";" << std::string(400, 'x') << "\r\n" << ExampleFileBytes();
   ASSERT_EQ(chmod(ini.c_str(), 0666), 0);
   struct stat before {};
   ASSERT_EQ(stat(ini.c_str(), &before), 0);
