@@ -1,4 +1,5 @@
 // Starting the IDE from the main window's state, and watching it start.
+#include <cwchar>
 #include <utility>
 
 #include "Application.h"
@@ -29,6 +30,15 @@ bool IdeWindowShown() {
   for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, IdeWindowClass, nullptr)) != nullptr;)
     if (IsWindowVisible(w)) return true;
   return false;
+}
+
+// Small codes are the program's own; large ones are the system's status codes of a crash,
+// which are read in hexadecimal.
+std::wstring ExitCodeText(unsigned long code) {
+  if (code <= 0xFFFF) return L"終了コード: " + std::to_wstring(code);
+  wchar_t hex[16];
+  swprintf(hex, 16, L"0x%08lX", code);
+  return L"終了コード: " + std::wstring(hex);
 }
 
 // Sets a flag for the scope, so that a handler entered again from the wait's message pump can
@@ -78,21 +88,22 @@ void TQuorvane::BootClick(TObject*) {
     ShowSplash->Update();
   }
 
+  IdeExitCode.reset();
   const bool started = SpawnAndWait(IdeAppPath, parameters, SW_SHOW, wmPoll, WatchIdeStartup);
   const DWORD error = GetLastError();
 
   if (ShowSplash) std::exchange(ShowSplash, nullptr)->Release();
-  // Nothing was started: say why and stay open, so that another version can be chosen.
+  // Nothing was started, or what started ended without showing a window: say why and stay
+  // open, so that another version can be chosen.
   if (!started) {
-    if (IdeAppPath.empty())
-      throw Exception(L"IDE を起動できません: バージョン " + IDEVersion->Text() +
-                      L" にはプログラムが登録されていません。");
+    if (IdeAppPath.empty()) throw Exception(L"IDE を起動できません: " + NoProgramText());
     throw Exception(L"IDE を起動できません: " + IdeAppPath + L"\n" + SystemErrorText(error));
   }
+  if (IdeExitCode) throw Exception(L"IDE が起動中に終了しました: " + IdeAppPath + L"\n" + ExitCodeText(*IdeExitCode));
   Close();
 }
 
-void WatchIdeStartup(const std::wstring&, std::uint32_t elapsed, const PROCESS_INFORMATION&, bool& stop) {
+void WatchIdeStartup(const std::wstring&, std::uint32_t elapsed, const PROCESS_INFORMATION& info, bool& stop) {
   if (elapsed > 200 && Quorvane->Tag == 0) {
     const std::wstring sound = Quorvane->BootSound->Text();
     if (!sound.empty()) {
@@ -102,4 +113,11 @@ void WatchIdeStartup(const std::wstring&, std::uint32_t elapsed, const PROCESS_I
     }
   }
   stop = IdeWindowShown();
+  // An IDE that ends before a window of the IDE shows did not start. One that hands over to an
+  // IDE already running ends too, but that one's window is visible then.
+  DWORD code = 0;
+  if (stop)
+    Quorvane->IdeExitCode.reset();
+  else if (WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0 && GetExitCodeProcess(info.hProcess, &code))
+    Quorvane->IdeExitCode = code;
 }

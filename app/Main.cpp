@@ -11,6 +11,7 @@
 #include "Registry.h"
 #include "ResourceIds.h"
 #include "SettingsLocation.h"
+#include "SystemError.h"
 #include "TextFileSystem.h"
 #include "stdDialogs.h"
 #include "stdFiles.h"
@@ -92,8 +93,10 @@ void TQuorvane::FormCreate(TObject* sender) {
 }
 
 void TQuorvane::FormDestroy(TObject*) {
-  // A run that never read the file would write its defaults over the user's list.
-  if (!settingsLoaded_) return;
+  // A run that never read the file would write its defaults over the user's list; the user
+  // must still learn that this run's changes are not kept.
+  if (!settingsLoaded_)
+    throw EFileError(L"設定ファイル \"" + SettingsFile() + L"\" は起動時に読み込めなかったため、今回の変更は保存されません。");
   MakeSettingsFolder(SettingsFile());
   TMemIniFileEx ini(SettingsFile(), Files());
   TFormSettings s;
@@ -157,7 +160,19 @@ void TQuorvane::IDEVersionClick(TObject*) {
   LoadClosedProjects(IDEVersion->Text());
 }
 
-void TQuorvane::OpenBinDirClick(TObject*) { ShellRun(ExtractFolder(IdeAppPath), SW_SHOW, false); }
+void TQuorvane::OpenBinDirClick(TObject*) {
+  if (IdeAppPath.empty()) throw Exception(L"bin フォルダを開けません: " + NoProgramText());
+  const std::wstring folder = ExtractFolder(IdeAppPath);
+  if (!DirectoryExists(folder)) throw Exception(L"フォルダが見つかりません: " + folder);
+  // The shell's results up to 32 are its errors, which share their numbers with the system's.
+  if (const int result = ShellRun(folder, SW_SHOW, false); result <= 32)
+    throw Exception(L"フォルダを開けません: " + folder + L"\n" + SystemErrorText(DWORD(result)));
+}
+
+std::wstring TQuorvane::NoProgramText() const {
+  if (IDEVersion->Count() == 0) return L"IDE のバージョンが登録されていません。";
+  return L"バージョン " + IDEVersion->Text() + L" にはプログラムが登録されていません。";
+}
 
 void TQuorvane::AppExitClick(TObject*) { Close(); }
 

@@ -2,6 +2,7 @@
 // The main window: the version to start, the user's projects in progress, the IDE's own
 // history, the start options, and the buttons that start, cancel and help.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ComCtrls.h"
@@ -71,6 +72,10 @@ public:
   TTextFileSystem& Files();
   // Plays the boot sound: PlayWave, unless a test listens in its place.
   bool (*PlayBootSound)(const std::wstring& fileName, bool wait) = PlayWave;
+  // The exit code of an IDE that ended before any window of the IDE showed; set by the watcher.
+  std::optional<unsigned long> IdeExitCode;
+  // Why the selected version cannot be started: none is registered, or it names no program.
+  std::wstring NoProgramText() const;
 
 protected:
   void BuildControls() override;

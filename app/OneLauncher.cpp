@@ -30,5 +30,5 @@ void AnswerLaterStart(const std::wstring& version) {
   // The version already shown stays as it is, with its history's selection.
   if (index < 0 || index == Quorvane->IDEVersion->ItemIndex()) return;
   Quorvane->IDEVersion->SetItemIndex(index);
-  app.CallHandler([] { Quorvane->IDEVersionClick(Quorvane); });
+  CallHandler([] { Quorvane->IDEVersionClick(Quorvane); });
 }

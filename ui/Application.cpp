@@ -3,21 +3,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstring>
-#include <functional>
 
-#include "Forms.h"
 #include "MessagePump.h"
-
-void ForEachThreadWindow(const std::function<void(HWND)>& visit) {
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM p) CALLBACK -> BOOL {
-        (*reinterpret_cast<const std::function<void(HWND)>*>(p))(w);
-        return TRUE;
-      },
-      LPARAM(&visit));
-}
 
 namespace {
 const UINT CM_PASSACTIVATION = WM_APP + 0x101;
@@ -33,6 +20,11 @@ bool OwnedBy(HWND w, HWND owner) {
 TApplication& Application() {
   static TApplication app;
   return app;
+}
+
+TApplication::TApplication() {
+  SetFormHost(this);
+  SetErrorBox([](const std::wstring& message) { Application().ShowException(message); });
 }
 
 void TApplication::Initialize() {
@@ -89,6 +81,10 @@ void TApplication::Destroy(TForm* form) {
 }
 
 void TApplication::DestroyForms() {
+  // A quit that came from outside must not cut short a box that the main form's save may show.
+  MSG quit;
+  while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
   // Owned windows first, so that the main form's controls outlive everything that reads them.
   while (!forms_.empty()) {
     TForm* last = forms_.back().get();
@@ -103,21 +99,17 @@ void TApplication::DestroyForms() {
 }
 
 void TApplication::HandleMessage(MSG& msg) {
-  CallHandler([&] {
-    if (msg.hwnd)
-      if (TForm* form = TForm::FromWindow(GetAncestor(msg.hwnd, GA_ROOT)); form && form->PreTranslateMessage(msg))
-        return;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  });
+  if (msg.message == WM_QUIT)
+    Terminate();
+  else
+    DispatchToForms(msg);
 }
 
 void TApplication::Run() {
-  if (mainForm_) mainForm_->Show();
+  if (mainForm_ && !terminated_) mainForm_->Show();
   MSG msg;
   while (!terminated_) {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got <= 0) break;
+    if (GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
     HandleMessage(msg);
   }
   terminated_ = true;
@@ -126,8 +118,40 @@ void TApplication::Run() {
 void TApplication::ProcessMessages() { ::ProcessMessages(); }
 
 void TApplication::Terminate() {
+  if (terminated_) return;
   terminated_ = true;
-  PostQuitMessage(0);
+  // Wakes the loop of Run should it wait in GetMessage, as it does when the request comes in
+  // a message sent from another thread. A thread message is dropped harmlessly by any other
+  // loop that meets it.
+  PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
+HWND TApplication::OwnerFor(const TForm& form) const {
+  if (&form == mainForm_) return window_.get();
+  return mainForm_ ? mainForm_->Handle() : nullptr;
+}
+
+void TApplication::Showing(TForm& form) {
+  // The taskbar entry comes with the main form.
+  if (&form == mainForm_ && window_) ShowWindow(window_.get(), SW_SHOWNOACTIVATE);
+}
+
+bool TApplication::Closing(TForm& form) {
+  if (&form != mainForm_) return false;
+  Terminate();
+  return true;
+}
+
+bool TApplication::Minimizing(TForm& form) {
+  // The main form has no taskbar entry of its own: minimising it minimises the application.
+  if (&form != mainForm_) return false;
+  Minimize();
+  return true;
+}
+
+void TApplication::EndSession() {
+  if (mainForm_) mainForm_->Destroying();
+  Terminate();
 }
 
 HWND TApplication::ActiveCandidate() const {
@@ -184,6 +208,13 @@ LRESULT CALLBACK TApplication::WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM 
     // The taskbar entry's Close closes the main form, so that the application ends in order.
     if (app.mainForm_) SendMessageW(app.mainForm_->Handle(), WM_CLOSE, 0, 0);
     return 0;
+  case WM_QUERYENDSESSION:
+    return TRUE;
+  case WM_ENDSESSION:
+    // Every top-level window is told; this one acts for the program. The system may end the
+    // process as soon as the last of them has answered.
+    if (wp) CallHandler([&] { app.EndSession(); });
+    return 0;
   }
   return DefWindowProcW(wnd, msg, wp, lp);
 }
@@ -191,12 +222,6 @@ LRESULT CALLBACK TApplication::WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM 
 void TApplication::ShowException(const std::wstring& message) {
   HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
   MessageBoxW(owner && IsWindowVisible(owner) ? owner : nullptr, message.c_str(), Title.c_str(), MB_OK | MB_ICONSTOP);
-}
-
-void TApplication::ShowException(const std::exception& e) {
-  // The standard library's messages are plain ASCII.
-  const char* what = e.what();
-  ShowException(std::wstring(what, what + std::strlen(what)));
 }
 
 bool TApplication::HelpCommand(UINT command, ULONG_PTR data) {

@@ -1,22 +1,21 @@
 #pragma once
 // The application object: title, executable and help file, the forms it owns, the window
-// that carries the taskbar entry, the message loop with the keyboard handling of the forms,
-// and the error box for failures that leave an event handler.
+// that carries the taskbar entry, and the one owner of the program's life: it alone decides
+// when the message loop ends, and what closing, minimising or ending the session with the main
+// form means.
 #include <windows.h>
 
-#include <exception>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Errors.h"
+#include "ErrorBox.h"
+#include "Forms.h"
 #include "ScopedWin.h"
 
-class TForm;
-
-class TApplication {
+class TApplication : private TFormHost {
 public:
+  TApplication();
   void Initialize();
   std::wstring Title;
   std::wstring HelpFile;
@@ -39,34 +38,26 @@ public:
   void Adopt(std::unique_ptr<TForm> form);
   void Destroy(TForm* form);
 
-  // Shows the main form and handles messages until the application ends.
+  // Shows the main form and handles messages until the program is to end.
   void Run();
   // Handles every message that is waiting, then returns.
   void ProcessMessages();
-  // Asks the message loop to end.
+  // Asks the program to end once the handler that asks has returned. Nothing is posted that
+  // a nested loop (a question, the wait for the IDE) or a later message box could trip over:
+  // those go on as usual, and the loop of Run ends when it is next reached.
   void Terminate();
+  bool Terminated() const { return terminated_; }
   // Hides the application's windows and leaves only the taskbar entry, and brings them back.
   void Minimize();
   void Restore();
 
-  // Calls an event handler. A failure that leaves it is shown in the error box, and the
-  // caller carries on as if the handler had returned.
-  template <class F> void CallHandler(F&& handler) {
-    try {
-      handler();
-    } catch (const Exception& e) {
-      ShowException(e.Message());
-    } catch (const std::exception& e) {
-      ShowException(e);
-    }
-  }
-  // The default error box: the message, captioned with the title.
+  // The error box: the message, captioned with the title, owned by the main form.
   void ShowException(const std::wstring& message);
-  void ShowException(const std::exception& e);
   // WinHelp with the help file, owned by the main form.
   bool HelpCommand(UINT command, ULONG_PTR data);
 
-  // One message through the forms' keyboard handling and then to its window.
+  // One message through the forms' keyboard handling and then to its window; a WM_QUIT from
+  // outside asks the program to end.
   void HandleMessage(MSG& msg);
   // Destroys every form, the main form last, and then the application's window.
   void DestroyForms();
@@ -76,7 +67,19 @@ private:
   // The window of ours the user means when the taskbar entry is activated: the topmost
   // visible and enabled one (a modal dialog rather than the form it disables).
   HWND ActiveCandidate() const;
+  // The session ends (log-off, shut-down): the main form saves what it would save at the
+  // close now, since the process may be ended as soon as this returns.
+  void EndSession();
   static LRESULT CALLBACK WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+
+  // The main form: owned by the taskbar window, and closing it ends the program. Every other
+  // form is owned by the main form, so that it has no taskbar entry of its own.
+  HWND OwnerFor(const TForm& form) const override;
+  void Showing(TForm& form) override;
+  bool Closing(TForm& form) override;
+  bool Minimizing(TForm& form) override;
+  bool StaysEnabledWhileModal(HWND window) const override { return window == window_.get(); }
+  void Release(TForm& form) override { Destroy(&form); }
 
   TScopedWindow window_; // destroyed after the forms it owns
   std::vector<std::unique_ptr<TForm>> forms_;
@@ -86,6 +89,3 @@ private:
 };
 
 TApplication& Application();
-
-// Calls visit for every top-level window of the calling thread, the topmost first.
-void ForEachThreadWindow(const std::function<void(HWND)>& visit);

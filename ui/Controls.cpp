@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "Application.h"
+#include "ErrorBox.h"
 #include "Errors.h"
 
 namespace {
@@ -16,6 +16,16 @@ std::unordered_map<HWND, TControl*>& OwnWindows() {
   return windows;
 }
 } // namespace
+
+void ForEachThreadWindow(const std::function<void(HWND)>& visit) {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND w, LPARAM p) CALLBACK -> BOOL {
+        (*reinterpret_cast<const std::function<void(HWND)>*>(p))(w);
+        return TRUE;
+      },
+      LPARAM(&visit));
+}
 
 int ScreenPixelsPerInch() {
   static const int ppi = [] {
@@ -142,7 +152,7 @@ LRESULT CALLBACK TControl::StaticProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) 
   }
   if (!self) return DefWindowProcW(wnd, msg, wp, lp);
   LRESULT result = 0;
-  Application().CallHandler([&] { result = self->WndProc(msg, wp, lp); });
+  CallHandler([&] { result = self->WndProc(msg, wp, lp); });
   if (msg == WM_NCDESTROY) {
     OwnWindows().erase(wnd);
     if (self->handle_ == wnd) self->handle_ = nullptr;
@@ -295,9 +305,24 @@ std::wstring TControl::Caption() const {
 
 void TControl::SetCaption(const std::wstring& text) { SetWindowTextW(handle_, text.c_str()); }
 bool TControl::Enabled() const { return IsWindowEnabled(handle_); }
-void TControl::SetEnabled(bool enabled) { EnableWindow(handle_, enabled); }
+bool TControl::HoldsFocus() const {
+  HWND focus = GetFocus();
+  return handle_ && focus && (focus == handle_ || IsChild(handle_, focus));
+}
+
+// A window that loses the focus by being disabled or hidden leaves it with nobody, and a form
+// whose focus is nowhere gets no more Tab.
+void TControl::SetEnabled(bool enabled) {
+  const bool leaving = !enabled && HoldsFocus();
+  EnableWindow(handle_, enabled);
+  if (leaving) Root()->FocusableChanged(this);
+}
 bool TControl::Visible() const { return GetWindowLongW(handle_, GWL_STYLE) & WS_VISIBLE; }
-void TControl::SetVisible(bool visible) { ShowWindow(handle_, visible ? SW_SHOW : SW_HIDE); }
+void TControl::SetVisible(bool visible) {
+  const bool leaving = !visible && HoldsFocus();
+  ShowWindow(handle_, visible ? SW_SHOW : SW_HIDE);
+  if (leaving) Root()->FocusableChanged(this);
+}
 void TControl::SetFocus() { ::SetFocus(handle_); }
 bool TControl::Focused() const { return handle_ && GetFocus() == handle_; }
 void TControl::Invalidate() { InvalidateRect(handle_, nullptr, TRUE); }

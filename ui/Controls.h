@@ -28,6 +28,9 @@ enum class TAlign { alNone, alBottom, alClient, alRight };
 int ScreenPixelsPerInch();
 int ScaleToScreen(int designPixels);
 
+// Calls visit for every top-level window of the calling thread, the topmost first.
+void ForEachThreadWindow(const std::function<void(HWND)>& visit);
+
 // True when the character after the caption's "&" is ch, letters compared without case.
 bool IsAccel(wchar_t ch, const std::wstring& caption);
 
@@ -115,6 +118,9 @@ public:
   virtual const TFont* ControlFont() const { return nullptr; }
   // Told, on the control at the top, that one of the controls below it got the focus.
   virtual void FocusChanged(TControl* /*focused*/) {}
+  // Told, on the control at the top, that a control below it that held the focus was disabled
+  // or hidden, so that the focus moves on rather than to nowhere.
+  virtual void FocusableChanged(TControl* /*control*/) {}
   // Offered an accelerator by the form; true when taken. The default asks the children.
   virtual bool DialogChar(wchar_t ch);
   // The control that takes the focus when Tab lands on this one (radio groups lend a button).
@@ -147,6 +153,8 @@ protected:
   static TControl* FromHandle(HWND wnd);
 
 private:
+  // Whether the focus is on the control's window or on one inside it.
+  bool HoldsFocus() const;
   void PlaceByDesign();
   void TakePlace(const RECT& bounds);
   TControl* Root();

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
-#include "Application.h"
+#include "ErrorBox.h"
 #include "Errors.h"
+#include "MessagePump.h"
 
 namespace {
 const UINT CM_RELEASE = WM_APP + 0x100;
+
+TFormHost* Host = nullptr;
 
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 
@@ -28,6 +31,18 @@ void CollectPushButtons(TControl* c, std::vector<TControl*>& out) {
 }
 } // namespace
 
+void SetFormHost(TFormHost* host) { Host = host; }
+
+void DispatchToForms(MSG& msg) {
+  CallHandler([&] {
+    if (msg.hwnd)
+      if (TForm* form = TForm::FromWindow(GetAncestor(msg.hwnd, GA_ROOT)); form && form->PreTranslateMessage(msg))
+        return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  });
+}
+
 TForm::TForm() : TControl(nullptr) {}
 
 TForm::~TForm() = default;
@@ -35,7 +50,7 @@ TForm::~TForm() = default;
 void TForm::Destroying() {
   if (destroyed_) return;
   destroyed_ = true;
-  if (OnDestroy) Application().CallHandler([&] { OnDestroy(this); });
+  if (OnDestroy) CallHandler([&] { OnDestroy(this); });
 }
 
 void TForm::CreateParams(TCreateParams& params) {
@@ -63,12 +78,7 @@ void TForm::CreateParams(TCreateParams& params) {
     params.X = origin.x;
     params.Y = origin.y;
   }
-  // The main form is owned by the application's window, which has the taskbar entry; the
-  // other forms by the main form, so that they have none.
-  if (TForm* main = Application().MainForm(); main == this)
-    params.WndParent = Application().Handle();
-  else if (main)
-    params.WndParent = main->Handle();
+  if (Host) params.WndParent = Host->OwnerFor(*this);
 }
 
 void TForm::Create() {
@@ -81,7 +91,7 @@ void TForm::Create() {
                              nullptr, GetModuleHandleW(nullptr), static_cast<TControl*>(this));
   if (!wnd) throw Exception(L"ウィンドウを作成できません: " + std::wstring(ClassName()));
   BuildControls();
-  if (OnCreate) Application().CallHandler([&] { OnCreate(this); });
+  if (OnCreate) CallHandler([&] { OnCreate(this); });
 }
 
 void TForm::Center(bool desktop) {
@@ -108,12 +118,11 @@ void TForm::Show() {
   if (!shownOnce_) {
     shownOnce_ = true;
     // A failing OnShow is reported, and the form is shown all the same.
-    if (OnShow) Application().CallHandler([&] { OnShow(this); });
+    if (OnShow) CallHandler([&] { OnShow(this); });
     if (AutoSize) AdjustToChildren();
     if (Position != TPosition::poDesigned) Center(Position == TPosition::poDesktopCenter);
   }
-  // The taskbar entry comes with the main form.
-  if (Application().MainForm() == this && Application().Handle()) ShowWindow(Application().Handle(), SW_SHOWNOACTIVATE);
+  if (Host) Host->Showing(*this);
   ShowWindow(Handle(), SW_SHOW);
   if (ActiveControl && ActiveControl->CanFocus())
     ActiveControl->SetFocus();
@@ -122,21 +131,19 @@ void TForm::Show() {
 }
 
 void TForm::Close() {
-  if (Application().MainForm() == this)
-    Application().Terminate();
-  else
-    ShowWindow(Handle(), SW_HIDE);
+  if (!Host || !Host->Closing(*this)) ShowWindow(Handle(), SW_HIDE);
   if (ModalResult == 0) ModalResult = IDCANCEL;
 }
 
 void TForm::Release() { PostMessageW(Handle(), CM_RELEASE, 0, 0); }
 
 int TForm::ShowModal() {
-  // Every other window of the thread is disabled while the question is open. The
-  // application's window stays enabled: the taskbar activates it to reach the modal window.
+  // Every other window of the thread is disabled while the question is open, but the one the
+  // host keeps for the taskbar to reach the modal window.
   std::vector<HWND> disabled;
   ForEachThreadWindow([&](HWND w) {
-    if (w != Handle() && w != Application().Handle() && IsWindowVisible(w) && IsWindowEnabled(w)) disabled.push_back(w);
+    if (w != Handle() && !(Host && Host->StaysEnabledWhileModal(w)) && IsWindowVisible(w) && IsWindowEnabled(w))
+      disabled.push_back(w);
   });
   for (HWND w : disabled) EnableWindow(w, FALSE);
   ModalResult = 0;
@@ -144,13 +151,13 @@ int TForm::ShowModal() {
   SetForegroundWindow(Handle());
   MSG msg;
   while (ModalResult == 0) {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      if (got == 0) PostQuitMessage(int(msg.wParam));
-      if (ModalResult == 0) ModalResult = IDCANCEL;
+    if (const BOOL got = GetMessageW(&msg, nullptr, 0, 0); got <= 0) {
+      // A quit from outside ends the question as a cancel; the pump's handler is told of it.
+      if (got == 0) HandleMessage(msg);
+      ModalResult = IDCANCEL;
       break;
     }
-    Application().HandleMessage(msg);
+    DispatchToForms(msg);
   }
   for (HWND w : disabled) EnableWindow(w, TRUE);
   ShowWindow(Handle(), SW_HIDE);
@@ -171,6 +178,27 @@ void TForm::FocusChanged(TControl* focused) {
   CollectPushButtons(this, buttons);
   const bool onButton = focused->IsPushButton();
   for (TControl* b : buttons) b->ShowAsDefault(onButton ? b == focused : b->IsDefault());
+}
+
+void TForm::FocusableChanged(TControl* control) { SelectNextFrom(control); }
+
+void TForm::SelectNextFrom(TControl* from) {
+  std::vector<TControl*> stops;
+  CollectTabStops(stops);
+  // The tab stop that is or holds the control, so that a radio button or a page moves on too.
+  auto at = std::find_if(stops.begin(), stops.end(), [&](TControl* c) {
+    for (TControl* p = from; p; p = p->Parent())
+      if (p == c) return true;
+    return false;
+  });
+  const size_t n = stops.size(), first = at == stops.end() ? 0 : size_t(at - stops.begin()) + 1;
+  for (size_t k = 0; k < n; ++k)
+    if (TControl* c = stops[(first + k) % n]; c->CanFocus()) {
+      c->TabTarget()->SetFocus();
+      return;
+    }
+  // Nothing can take it: the form keeps it, so that Enter and Esc still reach their buttons.
+  ::SetFocus(Handle());
 }
 
 void TForm::SelectNext(bool forward) {
@@ -228,6 +256,12 @@ bool TForm::PreTranslateMessage(MSG& msg) {
   switch (msg.message) {
   case WM_KEYDOWN:
     return DialogKey(focused, UINT(msg.wParam));
+  case WM_SYSKEYDOWN:
+    // With the focus nowhere, the keys come to the active window as system keys; Enter and Esc
+    // without Alt still mean the default and cancel buttons.
+    if (!GetFocus() && !(msg.lParam & (1 << 29)) && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE))
+      return DialogKey(nullptr, UINT(msg.wParam));
+    return false;
   case WM_SYSCHAR:
     return DialogChar(wchar_t(msg.wParam));
   case WM_CHAR:
@@ -244,22 +278,25 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     Close();
     return 0;
   case WM_SYSCOMMAND:
-    // The main form has no taskbar entry of its own: minimising it minimises the application.
-    if ((wp & 0xFFF0) == SC_MINIMIZE && Application().MainForm() == this) {
-      Application().Minimize();
-      return 0;
-    }
+    if ((wp & 0xFFF0) == SC_MINIMIZE && Host && Host->Minimizing(*this)) return 0;
     break;
   case WM_ACTIVATE:
-    // Give the focus back to the control that had it when the window was left.
-    if (LOWORD(wp) != WA_INACTIVE && lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_)) {
-      ::SetFocus(lastFocus_);
-      return 0;
+    // Give the focus back to the control that had it when the window was left, or, when that
+    // one was disabled or hidden meanwhile (a button that a question's answer disabled), to
+    // the next one.
+    if (LOWORD(wp) != WA_INACTIVE && lastFocus_) {
+      if (TControl* last = FromHandle(lastFocus_); last && last->Form() == this) {
+        if (last->CanFocus())
+          last->SetFocus();
+        else
+          SelectNextFrom(last);
+        return 0;
+      }
     }
     break;
   default:
     if (msg == CM_RELEASE) {
-      Application().Destroy(this);
+      if (Host) Host->Release(*this);
       return 0;
     }
   }

@@ -7,6 +7,35 @@
 enum class TPosition { poDesigned, poScreenCenter, poDesktopCenter };
 enum class TBorderStyle { bsSingle, bsDialog, bsNone };
 
+class TForm;
+
+// What a form leaves to the program around it: who owns a new form's window, what closing or
+// minimising a form means, what comes with showing it, and how a released form is destroyed.
+// The application is the host; without one a form is a plain window that Close hides.
+class TFormHost {
+public:
+  // The window that owns the form's window; nullptr for none.
+  virtual HWND OwnerFor(const TForm& form) const = 0;
+  virtual void Showing(TForm& form) = 0;
+  // True when the host took the close or the minimise, so that the form does nothing more.
+  virtual bool Closing(TForm& form) = 0;
+  virtual bool Minimizing(TForm& form) = 0;
+  // Whether a modal form leaves the window enabled (the one the taskbar activates to reach it).
+  virtual bool StaysEnabledWhileModal(HWND window) const = 0;
+  // Destroys a form that asked to be released.
+  virtual void Release(TForm& form) = 0;
+
+protected:
+  ~TFormHost() = default;
+};
+
+// Installs the host of every form; nullptr for none.
+void SetFormHost(TFormHost* host);
+
+// One message through the keyboard handling of the form it is for, then to its window, with
+// the error box for a failing handler.
+void DispatchToForms(MSG& msg);
+
 struct TCreateParams {
   std::wstring Caption;
   DWORD Style = 0;
@@ -41,7 +70,7 @@ public:
 
   void Show();
   void Update() { UpdateWindow(Handle()); }
-  // The main form's close ends the application; any other form hides.
+  // Hides the form, unless the host takes the close (the main form's ends the program).
   void Close();
   // Destroys the form once the messages already queued for it are handled.
   void Release();
@@ -60,6 +89,7 @@ public:
   const TFont* ControlFont() const override { return &Font; }
   // Moves the default frame to a push button that gets the focus, else back to the default one.
   void FocusChanged(TControl* focused) override;
+  void FocusableChanged(TControl* control) override;
   TControl* DefaultButton() const { return FindButton(&TControl::IsDefault); }
   TControl* CancelButton() const { return FindButton(&TControl::IsCancel); }
   // Runs OnDestroy once, while every control still exists; the application calls it
@@ -76,6 +106,8 @@ private:
   TControl* FindButton(bool (TControl::*role)() const) const;
   bool DialogKey(TControl* focused, UINT vk);
   void SelectNext(bool forward);
+  // Moves the focus on from a control that can no longer hold it, as a dialog does.
+  void SelectNextFrom(TControl* from);
   void Center(bool desktop);
   bool shownOnce_ = false;
   bool destroyed_ = false;

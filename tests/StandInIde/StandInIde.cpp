@@ -3,6 +3,7 @@
 //   QV_IDE_LOG       file that receives the full command line (UTF-8, one line appended)
 //   QV_IDE_DELAY     milliseconds before the window shows (default 1500)
 //   QV_IDE_LIFETIME  milliseconds until the program ends by itself (default: until closed)
+//   QV_IDE_EXIT_CODE the code it ends with (default 0)
 #include <windows.h>
 
 #include <cstdlib>
@@ -73,5 +74,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
-  return 0;
+  // An IDE that refuses to start ends with a code of its own.
+  return int(EnvMillis(L"QV_IDE_EXIT_CODE", 0));
 }

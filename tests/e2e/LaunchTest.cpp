@@ -3,10 +3,7 @@
 // the settings file it leaves.
 #include <algorithm>
 
-#include "FormSettingsPrinter.h"
 #include "Launcher.h"
-#include "SettingsExamples.h"
-#include "TextFileSystem.h"
 
 namespace {
 const std::wstring SampleProject = L"C:\\Work\\Sample Project\\Sample.dpr";
@@ -21,31 +18,9 @@ protected:
     RegAdd(L"Delphi6", L"App", ide);
   }
 
-  // The state a close saved, as the next start reads it.
-  TFormSettings Saved() {
-    TWin32TextFileSystem files;
-    return LoadLikeFormCreate(exe, files);
-  }
-
-  // The user's list holds one project, selected.
-  void SaveProjectSelected() {
-    TWin32TextFileSystem files;
-    TFormSettings s;
-    s.Actives = {L"通常起動", MyProject};
-    s.ActiveItemIndex = 1;
-    s.LastUseIDE = L"Delphi7";
-    SaveLikeFormDestroy(exe, files, s);
-  }
+  void SaveProjectSelected() { Launcher::SaveProjectSelected(MyProject); }
 
   HWND Splash() const { return OwnWindow(L"TShowSplash"); }
-  HWND ErrorBox() const { return OwnWindow(L"#32770"); }
-
-  // The texts of a message box's labels, one a line.
-  static std::wstring BoxText(HWND box) {
-    std::wstring text;
-    for (HWND label : Children(box, L"Static")) text += Text(label) + L"\n";
-    return text;
-  }
 
   // The centre of the desktop for a window of this size, never left of or above its corner.
   static RECT Centred(int width, int height) {

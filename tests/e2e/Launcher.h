@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "FormSettingsPrinter.h"
+#include "SettingsExamples.h"
 #include "TestFiles.h"
+#include "TextFileSystem.h"
 
 inline std::wstring WindowsPath(const char* unixPath) {
   std::wstring p = L"Z:";
@@ -189,6 +192,7 @@ protected:
     ideLog = dir + L"ide.log";
     SetEnvironmentVariableW(L"QV_IDE_LOG", ideLog.c_str());
     SetIdeTiming(0, 20000);
+    SetEnvironmentVariableW(L"QV_IDE_EXIT_CODE", nullptr);
   }
 
   void TearDown() override {
@@ -278,15 +282,67 @@ protected:
 
   std::string Settings() const { return FileBytes(dir + L"Quorvane.ini"); }
 
-  // Starts the program with the given arguments and waits for its window.
-  void Start(const std::wstring& args) {
+  // The state a close saved, as the next start reads it.
+  TFormSettings Saved() {
+    TWin32TextFileSystem files;
+    return LoadLikeFormCreate(exe, files);
+  }
+
+  // The user's list holds one project, selected.
+  void SaveProjectSelected(const std::wstring& project) {
+    TWin32TextFileSystem files;
+    TFormSettings s;
+    s.Actives = {L"通常起動", project};
+    s.ActiveItemIndex = 1;
+    s.LastUseIDE = L"Delphi7";
+    SaveLikeFormDestroy(exe, files, s);
+  }
+
+  HWND ErrorBox() const { return OwnWindow(L"#32770"); }
+
+  // The texts of a message box's labels, one a line.
+  static std::wstring BoxText(HWND box) {
+    std::wstring text;
+    for (HWND label : Children(box, L"Static")) text += Text(label) + L"\n";
+    return text;
+  }
+
+  // A visible top-level window of the program with the class, once it shows.
+  HWND WaitForOwnWindow(const wchar_t* cls) {
+    HWND found = nullptr;
+    WaitFor([&] { return (found = OwnWindow(cls)) != nullptr; });
+    return found;
+  }
+
+  // The projects in progress: the list that starts with the normal start (the children's
+  // order follows the pages' stacking, which changes with the page in front).
+  HWND ActiveList() const {
+    for (HWND list : Children(main, L"ListBox")) {
+      const auto items = Items(list, LB_GETCOUNT, LB_GETTEXT);
+      if (!items.empty() && items[0] == L"通常起動") return list;
+    }
+    return nullptr;
+  }
+  std::vector<std::wstring> Actives() const { return Items(ActiveList(), LB_GETCOUNT, LB_GETTEXT); }
+  LRESULT Selected() const { return SendMessageW(ActiveList(), LB_GETCURSEL, 0, 0); }
+
+  // Starts the program with the given arguments.
+  void Spawn(const std::wstring& args) {
     main = nullptr;
     std::wstring cmd = L"\"" + exe + L"\"" + (args.empty() ? L"" : L" " + args);
     STARTUPINFOW si{};
     si.cb = sizeof si;
     ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi));
+  }
+  // Waits for the program's main window to show.
+  void WaitForMain() {
     for (int i = 0; i < 1000 && !(main && IsWindowVisible(main)); ++i, Sleep(10))
       main = FindWindowW(L"TQuorvane", nullptr);
     ASSERT_TRUE(main && IsWindowVisible(main));
+  }
+  // Starts the program with the given arguments and waits for its window.
+  void Start(const std::wstring& args) {
+    ASSERT_NO_FATAL_FAILURE(Spawn(args));
+    WaitForMain();
   }
 };

@@ -126,4 +126,22 @@ TEST_F(OneLauncher, AnOpenQuestionComesToTheFrontAndKeepsItsVersion) {
   EXPECT_EQ(RunCommand(L"reg.exe query \"HKCU\\Software\\Borland\\Delphi\\Delphi7\\Closed Projects\" /v File_0"), 1u);
   EXPECT_EQ(RunCommand(L"reg.exe query \"HKCU\\Software\\Borland\\Delphi\\Delphi6\\Closed Projects\" /v File_0"), 0u);
 }
+
+TEST_F(OneLauncher, DuringTheLaunchWaitTheVersionIsTakenAndSavedAtTheEnd) {
+  SetIdeTiming(4000, 20000);
+  Start(L"Delphi7");
+  PostMessageW(Button(L"起動(&E)"), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IdeCommandLines().empty(); }));
+
+  // The wait handles messages about once a second; the later start is answered in it.
+  const DWORD startTick = GetTickCount();
+  EXPECT_EQ(StartLater(L"Delphi6"), 0u);
+  EXPECT_LT(GetTickCount() - startTick, 4000u);
+  EXPECT_TRUE(WaitFor([&] { return Version() == L"Delphi6"; }, 3000));
+
+  // The launch goes on as it began, and the close saves what was selected last.
+  ASSERT_TRUE(Ended(20000));
+  EXPECT_EQ(IdeCommandLines(), std::vector<std::wstring>{QuotedIde()});
+  EXPECT_NE(Settings().find("LastUseIDE=Delphi6\r\n"), std::string::npos);
+}
 } // namespace

@@ -15,36 +15,10 @@ protected:
     RegAdd(L"Delphi7", L"App", ide);
     RegAdd(L"Delphi7\\Closed Projects", L"File_0", L"0,'C:\\Work\\Hist\\Hist.dpr',2");
   }
-  // The projects in progress: the list that starts with the normal start (the children's
-  // order follows the pages' stacking, which changes with the page in front).
-  HWND ActiveList() const {
-    for (HWND list : Children(main, L"ListBox")) {
-      const auto items = Items(list, LB_GETCOUNT, LB_GETTEXT);
-      if (!items.empty() && items[0] == L"通常起動") return list;
-    }
-    return nullptr;
-  }
-  std::vector<std::wstring> Actives() const { return Items(ActiveList(), LB_GETCOUNT, LB_GETTEXT); }
-  LRESULT Selected() const { return SendMessageW(ActiveList(), LB_GETCURSEL, 0, 0); }
   // A click in the middle of a row of the projects in progress.
   void ClickRow(int index) {
     const int height = int(SendMessageW(ActiveList(), LB_GETITEMHEIGHT, 0, 0));
     ClickAt(ActiveList(), {60, index * height + height / 2});
-  }
-  // A visible top-level window of the program with the class, once it shows.
-  HWND WaitForOwnWindow(const wchar_t* cls) {
-    HWND found = nullptr;
-    WaitFor([&] {
-      for (HWND w : VisibleTopLevel()) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        wchar_t name[64];
-        GetClassNameW(w, name, 64);
-        if (pid == pi.dwProcessId && wcscmp(name, cls) == 0) found = w;
-      }
-      return found != nullptr;
-    });
-    return found;
   }
   // Alt+A, then the path typed into the file dialog and Enter.
   void AddThroughTheDialog(const std::wstring& path) {

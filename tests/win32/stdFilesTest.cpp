@@ -221,22 +221,29 @@ TEST_P(ShowCommand, ReachesTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, ShowCommand, testing::Values(SW_SHOW, SW_SHOWMINNOACTIVE, SW_HIDE));
 
-TEST_F(Runner, PumpHandlesEverythingWaitingAndKeepsQuit) {
-  PostMessageW(Window, WM_APP, 0, 0);
-  PostMessageW(Window, WM_APP, 0, 0);
-  PostQuitMessage(3);
-  ProcessMessages();
-  EXPECT_EQ(Dispatched, 2);
-  MSG msg;
-  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
-  EXPECT_EQ(msg.message, UINT(WM_QUIT));
-  EXPECT_EQ(msg.wParam, WPARAM(3));
-}
-
 int Handled = 0;
+WPARAM QuitCode = 0;
 void CountAndDispatch(MSG& msg) {
   ++Handled;
+  if (msg.message == WM_QUIT) QuitCode = msg.wParam;
   DispatchMessageW(&msg);
+}
+
+// A quit is the handler's to act on; put back, it would come first at every later peek and
+// starve the pump of input and paint.
+TEST_F(Runner, PumpHandsAQuitToTheHandlerAndGoesOn) {
+  Handled = 0;
+  SetMessageHandler(CountAndDispatch);
+  PostMessageW(Window, WM_APP, 0, 0);
+  PostQuitMessage(3);
+  PostMessageW(Window, WM_APP, 0, 0);
+  ProcessMessages();
+  SetMessageHandler(nullptr);
+  EXPECT_EQ(Dispatched, 2);
+  EXPECT_EQ(Handled, 3);
+  EXPECT_EQ(QuitCode, WPARAM(3));
+  MSG msg;
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) << "message " << msg.message << " left behind";
 }
 
 TEST_F(Runner, PollPumpsThroughTheInstalledHandler) {

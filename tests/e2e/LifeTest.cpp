@@ -1,0 +1,214 @@
+// How the program ends and fails, as a user meets it: a save that fails at the close stays on
+// screen until answered, a close during the wait for the IDE keeps the window alive, the keys
+// still work after a question disabled the button that had the focus, a log-off saves, and an
+// IDE that ends at start or a missing folder is told.
+#include "Launcher.h"
+
+namespace {
+const std::wstring MyProject = L"C:\\Work\\My Project\\App.dpr";
+
+class Life : public Launcher {
+protected:
+  void SetUp() override {
+    Launcher::SetUp();
+    RegAdd(L"Delphi7", L"App", ide);
+  }
+
+  bool Checked(const std::wstring& caption) const {
+    return SendMessageW(Button(caption), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
+
+  // The error box stays until it is answered: still there after a while, the program still
+  // running, then gone after Enter.
+  void BoxStaysUntilEnter(HWND box) {
+    Sleep(3000);
+    EXPECT_TRUE(IsWindow(box) && IsWindowVisible(box)) << "the error box closed by itself";
+    EXPECT_TRUE(Running());
+    Xdotool(L"key shift Return");
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box) || !Running(); }));
+  }
+};
+
+const wchar_t* const HeapMonitor = L"ヒープモニタを表示(-H&M)";
+
+// Esc and the end of a launch both close the window; the save fails on a read-only file.
+struct TFailedSave {
+  const char* name;
+  bool launch;
+  friend void PrintTo(const TFailedSave& f, std::ostream* os) { *os << f.name; }
+};
+
+class FailedSave : public Life, public testing::WithParamInterface<TFailedSave> {};
+
+TEST_P(FailedSave, ErrorBoxNamingTheFileStaysUntilAnsweredAndTheFileIsUntouched) {
+  SetIdeTiming(0, 60000);
+  SaveProjectSelected(MyProject);
+  const std::wstring ini = dir + L"Quorvane.ini";
+  const std::string before = Settings();
+  ASSERT_TRUE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY));
+  Start(L"Delphi7");
+  FocusMain();
+  Keys(L"alt+o alt+m");
+  ASSERT_TRUE(WaitFor([&] { return Checked(HeapMonitor); }));
+  Keys(GetParam().launch ? L"Return" : L"Escape");
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = ErrorBox()) != nullptr; }));
+  EXPECT_NE(BoxText(box).find(ini), std::wstring::npos) << testing::PrintToString(BoxText(box));
+  HWND ideWindow = IdeWindow();
+  BoxStaysUntilEnter(box);
+  EXPECT_TRUE(Ended());
+  if (GetParam().launch) {
+    EXPECT_TRUE(ideWindow && IsWindowVisible(ideWindow)) << "the IDE ended with the launcher";
+  }
+  SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(Settings(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, FailedSave, testing::Values(TFailedSave{"Esc", false}, TFailedSave{"Launch", true}),
+                         [](const testing::TestParamInfo<TFailedSave>& info) { return std::string(info.param.name); });
+
+TEST_F(Life, SettingsLockedAtStartAreNotOverwrittenAndTheCloseSaysSo) {
+  SaveProjectSelected(MyProject);
+  const std::wstring ini = dir + L"Quorvane.ini";
+  const std::string before = Settings();
+  HANDLE lock = CreateFileW(ini.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  Spawn(L"Delphi7");
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = ErrorBox()) != nullptr; })) << "the failed read is not told";
+  PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return !ErrorBox(); }));
+  CloseHandle(lock);
+  WaitForMain();
+  FocusMain();
+  Keys(L"Escape");
+  ASSERT_TRUE(WaitFor([&] { return (box = ErrorBox()) != nullptr; })) << "the close does not say the changes are lost";
+  EXPECT_NE(BoxText(box).find(ini), std::wstring::npos) << testing::PrintToString(BoxText(box));
+  EXPECT_NE(BoxText(box).find(L"保存されません"), std::wstring::npos) << testing::PrintToString(BoxText(box));
+  BoxStaysUntilEnter(box);
+  EXPECT_TRUE(Ended());
+  EXPECT_EQ(Settings(), before);
+}
+
+TEST_F(Life, EscDuringTheWaitKeepsTheWindowAnsweringAndEndsAfterTheIdeShows) {
+  SetIdeTiming(9000, 30000);
+  Start(L"Delphi7");
+  FocusMain();
+  // No splash of ours: the main window is the one that must stay alive.
+  Keys(L"alt+o alt+s Down Down Down Down");
+  ASSERT_TRUE(WaitFor([&] { return SendMessageW(Button(L"表示しない"), BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+  Keys(L"alt+b Return");
+  ASSERT_TRUE(WaitFor([&] { return !IdeCommandLines().empty(); }));
+  Keys(L"Escape");
+  Sleep(1500);
+  ASSERT_TRUE(Running()) << "the close ended the wait";
+  Keys(L"alt+o");
+  EXPECT_TRUE(WaitFor([&] { return PageIndex() == 2; }, 2000)) << "the window no longer answers";
+  HWND ideWindow = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (ideWindow = IdeWindow()) != nullptr; }));
+  ASSERT_TRUE(Ended(20000));
+  EXPECT_TRUE(IsWindowVisible(ideWindow)) << "the launcher ended before the IDE's window showed";
+  EXPECT_EQ(IdeCommandLines(), std::vector<std::wstring>{QuotedIde() + L" -ns "});
+  EXPECT_EQ(Saved().Splash, 4);
+}
+
+// A question answered with Enter after a click on Delete: the button that had the focus is
+// disabled now, and the keys must still reach the window's buttons.
+struct TAfterDelete {
+  const char* name;
+  const wchar_t* key;
+  bool starts;
+  friend void PrintTo(const TAfterDelete& a, std::ostream* os) { *os << a.name; }
+};
+
+class AfterDelete : public Life, public testing::WithParamInterface<TAfterDelete> {};
+
+TEST_P(AfterDelete, KeysStillReachTheDefaultAndCancelButtons) {
+  SaveProjectSelected(MyProject);
+  Start(L"Delphi7");
+  FocusMain();
+  Click(Button(L"削除(&D)"));
+  HWND question = WaitForOwnWindow(L"TMessageForm");
+  ASSERT_NE(question, nullptr);
+  Sleep(300);
+  Keys(L"Return");
+  ASSERT_TRUE(WaitFor([&] { return Actives() == std::vector<std::wstring>{L"通常起動"}; }));
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(question) || !IsWindowVisible(question); }));
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == main; }));
+  Sleep(300);
+  Keys(GetParam().key);
+  ASSERT_TRUE(Ended()) << "the key did nothing";
+  EXPECT_EQ(IdeCommandLines(), GetParam().starts ? std::vector<std::wstring>{QuotedIde()} : std::vector<std::wstring>{});
+  EXPECT_EQ(Saved().Actives, std::vector<std::wstring>{L"通常起動"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AfterDelete,
+                         testing::Values(TAfterDelete{"Esc", L"Escape", false}, TAfterDelete{"Enter", L"Return", true}),
+                         [](const testing::TestParamInfo<TAfterDelete>& info) { return std::string(info.param.name); });
+
+TEST_F(Life, IdeThatEndsWithoutAWindowIsReportedWithItsExitCode) {
+  SetIdeTiming(60000, 300);
+  SetEnvironmentVariableW(L"QV_IDE_EXIT_CODE", L"3");
+  Start(L"Delphi7");
+  FocusMain();
+  Keys(L"Return");
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = ErrorBox()) != nullptr; }));
+  const std::wstring text = BoxText(box);
+  EXPECT_NE(text.find(L"IDE が起動中に終了しました"), std::wstring::npos) << testing::PrintToString(text);
+  EXPECT_NE(text.find(ide), std::wstring::npos) << testing::PrintToString(text);
+  EXPECT_NE(text.find(L"終了コード: 3"), std::wstring::npos) << testing::PrintToString(text);
+  PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return !ErrorBox(); }));
+  EXPECT_TRUE(Running());
+  FocusMain();
+  Keys(L"alt+o");
+  EXPECT_TRUE(WaitFor([&] { return PageIndex() == 2; }));
+  Keys(L"Escape");
+  EXPECT_TRUE(Ended());
+}
+
+// What the buttons say when there is nothing they can start or open.
+struct TNothingThere {
+  const char* name;
+  const wchar_t* app; // the version's program; nullptr: no version registered at all
+  const wchar_t* button;
+  const wchar_t* message;
+  friend void PrintTo(const TNothingThere& n, std::ostream* os) { *os << n.name; }
+};
+
+class NothingThere : public Launcher, public testing::WithParamInterface<TNothingThere> {};
+
+TEST_P(NothingThere, IsTold) {
+  if (GetParam().app) RegAdd(L"Delphi7", L"App", GetParam().app);
+  Start(L"");
+  PostMessageW(Button(GetParam().button), BM_CLICK, 0, 0);
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = OwnWindow(L"#32770")) != nullptr; }));
+  const std::wstring text = BoxText(box);
+  EXPECT_NE(text.find(GetParam().message), std::wstring::npos) << testing::PrintToString(text);
+  PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return !OwnWindow(L"#32770"); }));
+  EXPECT_TRUE(Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NothingThere,
+    testing::Values(TNothingThere{"BootWithoutVersions", nullptr, L"起動(&E)", L"IDE のバージョンが登録されていません。"},
+                    TNothingThere{"BinFolderMissing", L"C:\\Nowhere\\Bin\\delphi32.exe", L"&Binフォルダを開く",
+                                  L"フォルダが見つかりません: C:\\Nowhere\\Bin"}),
+    [](const testing::TestParamInfo<TNothingThere>& info) { return std::string(info.param.name); });
+
+// Runs in a prefix of its own: ending the session ends every windowed program of the prefix.
+class EndOfSession : public Life {};
+
+TEST_F(EndOfSession, SavesTheState) {
+  Start(L"Delphi7");
+  FocusMain();
+  Keys(L"alt+o alt+m");
+  ASSERT_TRUE(WaitFor([&] { return Checked(HeapMonitor); }));
+  ASSERT_EQ(RunCommand(L"wineboot.exe -e"), 0u);
+  ASSERT_TRUE(Ended(20000));
+  EXPECT_TRUE(Saved().ShowHeapMemory) << "the log-off lost the change";
+}
+} // namespace
