@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ComCtrls.h"
 #include "FilePathEdit.h"
@@ -65,6 +66,14 @@ public:
   void ShowHelpClick(TObject* sender);
   void BootClick(TObject* sender);
   void ProjectsViewDrawItem(TListBox* control, int index, const RECT& rect, UINT state);
+  // Beyond the buttons: double-click, keys, context menu, drops (ProjectLists.cpp).
+  void ProjectsViewDblClick(TObject* sender);
+  void ProjectsViewContextPopup(TListBox* list, POINT screen);
+  bool ActiveProjectsKeyDown(UINT vk);
+  void ActiveProjectsDropFiles(const std::vector<std::wstring>& files);
+  void RemoveMissingProjects(TObject* sender);
+  // Whether the project's file is known to be missing.
+  bool ProjectMissing(const std::wstring& path) const;
 
   // The registry the window reads the IDE's keys from.
   TRegistryHive& Registry();
@@ -81,6 +90,9 @@ protected:
   void BuildControls() override;
 
 private:
+  void WireProjectLists();
+  void OpenProjectFolder(const std::wstring& path);
+  std::vector<int> MissingProjects() const;
   std::unique_ptr<TRegistryHive> registry_;
   std::unique_ptr<TTextFileSystem> files_;
   // Whether the creation got as far as reading the settings file.

@@ -76,4 +76,5 @@ void TQuorvane::BuildControls() {
   TBitmap images;
   if (images.LoadFromResource(GetModuleHandleW(nullptr), IDB_PROJECTIMAGES))
     ImageList->AddMasked(images.Handle(), 0xFF00FF);
+  WireProjectLists();
 }

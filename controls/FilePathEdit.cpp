@@ -317,7 +317,9 @@ void TFilePathEdit::ReferTo(TObject*) {
 }
 
 void TFilePathEdit::KeyDown(WORD& key, TShiftState shift) {
-  if (key == VK_RETURN && shift == 0) {
+  // F4 and Alt+Down open the reference dialog as a combo box opens its list, so that the
+  // keyboard reaches it.
+  if ((key == VK_RETURN && shift == 0) || (key == VK_F4 && shift == 0) || (key == VK_DOWN && shift == ssAlt)) {
     button_->Click();
     key = 0;
     return;

@@ -46,7 +46,6 @@ public:
   // a nested loop (a question, the wait for the IDE) or a later message box could trip over:
   // those go on as usual, and the loop of Run ends when it is next reached.
   void Terminate();
-  bool Terminated() const { return terminated_; }
   // Hides the application's windows and leaves only the taskbar entry, and brings them back.
   void Minimize();
   void Restore();

@@ -131,8 +131,11 @@ void TForm::Show() {
 }
 
 void TForm::Close() {
-  if (!Host || !Host->Closing(*this)) ShowWindow(Handle(), SW_HIDE);
   if (ModalResult == 0) ModalResult = IDCANCEL;
+  // A modal form is hidden by its loop once the windows it disabled are enabled again: hidden
+  // now, while they still are disabled, it would leave the activation and the focus nowhere.
+  if (modal_) return;
+  if (!Host || !Host->Closing(*this)) ShowWindow(Handle(), SW_HIDE);
 }
 
 void TForm::Release() { PostMessageW(Handle(), CM_RELEASE, 0, 0); }
@@ -147,6 +150,7 @@ int TForm::ShowModal() {
   });
   for (HWND w : disabled) EnableWindow(w, FALSE);
   ModalResult = 0;
+  modal_ = true;
   Show();
   SetForegroundWindow(Handle());
   MSG msg;
@@ -159,6 +163,7 @@ int TForm::ShowModal() {
     }
     DispatchToForms(msg);
   }
+  modal_ = false;
   for (HWND w : disabled) EnableWindow(w, TRUE);
   ShowWindow(Handle(), SW_HIDE);
   return ModalResult;
@@ -240,6 +245,10 @@ bool TForm::DialogKey(TControl* focused, UINT vk) {
     button->Press();
     return true;
   }
+  case VK_F1:
+    if (!OnHelp || KeyDown(VK_MENU) || KeyDown(VK_CONTROL) || KeyDown(VK_SHIFT)) return false;
+    OnHelp(this);
+    return true;
   case VK_UP:
   case VK_LEFT:
     return focused && focused->ArrowKey(-1);

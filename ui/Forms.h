@@ -58,6 +58,8 @@ public:
   void Create();
 
   TNotifyEvent OnCreate, OnDestroy, OnShow;
+  // F1 anywhere in the form.
+  TNotifyEvent OnHelp;
   TFont Font;
   std::wstring DesignCaption;
   int DesignClientWidth = 0, DesignClientHeight = 0;
@@ -110,6 +112,7 @@ private:
   void SelectNextFrom(TControl* from);
   void Center(bool desktop);
   bool shownOnce_ = false;
+  bool modal_ = false;
   bool destroyed_ = false;
   HWND lastFocus_ = nullptr;
 };

@@ -1,7 +1,11 @@
 #include "StdCtrls.h"
 
+#include <windowsx.h>
+
+#include "DroppedFiles.h"
 #include "Errors.h"
 #include "Forms.h"
+#include "TypeToFind.h"
 
 TLabel::TLabel(TControl* parent, const std::wstring& caption) : TControl(parent) {
   // One line, cut at the right edge: a wrapped remainder would fall below a label one line
@@ -193,6 +197,12 @@ TListBox::TListBox(TControl* parent, int itemHeight) : TControl(parent) {
   SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, ScaleToScreen(itemHeight));
 }
 
+// The style alone takes the drops: DragAcceptFiles would load the shell at start-up.
+void TListBox::AcceptFiles(bool on) {
+  const LONG style = GetWindowLongW(Handle(), GWL_EXSTYLE);
+  SetWindowLongW(Handle(), GWL_EXSTYLE, on ? style | WS_EX_ACCEPTFILES : style & ~WS_EX_ACCEPTFILES);
+}
+
 namespace {
 [[noreturn]] void RaiseIndexError(int index) {
   throw EListError(FormatText(L"リストのインデックスが範囲を超えています (%d)", index));
@@ -249,6 +259,82 @@ void TListBox::SetItems(const std::vector<std::wstring>& items) {
 
 void TListBox::Notify(WORD code) {
   if (code == LBN_SELCHANGE && OnClick) OnClick(this);
+  if (code == LBN_DBLCLK && OnDblClick) {
+    // The list reports a double-click below its last entry too.
+    POINT at;
+    GetCursorPos(&at);
+    ScreenToClient(Handle(), &at);
+    if (ItemAt(at) >= 0) OnDblClick(this);
+  }
+}
+
+int TListBox::ItemAt(POINT client) const {
+  RECT r;
+  GetClientRect(Handle(), &r);
+  if (!PtInRect(&r, client)) return -1;
+  const LRESULT hit = SendMessageW(Handle(), LB_ITEMFROMPOINT, 0, MAKELPARAM(client.x, client.y));
+  // The high word says the point lies below the last entry.
+  return HIWORD(hit) ? -1 : int(LOWORD(hit));
+}
+
+RECT TListBox::ItemRect(int index) const {
+  RECT r{};
+  SendMessageW(Handle(), LB_GETITEMRECT, WPARAM(index), LPARAM(&r));
+  return r;
+}
+
+void TListBox::UserSelects(int index) {
+  if (index == ItemIndex()) return;
+  SetItemIndex(index);
+  if (OnClick) OnClick(this);
+}
+
+void TListBox::TypeToFind(wchar_t ch, DWORD time) {
+  if (time - lastTyped_ > 1000) typed_.clear();
+  lastTyped_ = time;
+  typed_ += ch;
+  std::vector<std::wstring> texts;
+  texts.reserve(items_.size());
+  for (const auto& item : items_) texts.push_back(SearchText ? SearchText(item) : item);
+  if (const int found = FindTyped(texts, ItemIndex(), typed_); found >= 0) UserSelects(found);
+}
+
+LRESULT TListBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+  case WM_KEYDOWN:
+    if (OnKeyDown && OnKeyDown(this, UINT(wp))) return 0;
+    break;
+  case WM_CHAR:
+    // The list's own search looks at the whole text, and every entry here starts with a drive.
+    if (wp >= L' ') {
+      TypeToFind(wchar_t(wp), DWORD(GetMessageTime()));
+      return 0;
+    }
+    break;
+  case WM_RBUTTONDOWN:
+    if (const int index = ItemAt({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}); index >= 0) UserSelects(index);
+    SetFocus();
+    break;
+  case WM_CONTEXTMENU: {
+    if (!OnContextPopup) break;
+    POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    if (at.x == -1 && at.y == -1) {
+      // From the keyboard: at the selected entry, else at the list's corner.
+      const RECT r = ItemIndex() >= 0 ? ItemRect(ItemIndex()) : RECT{};
+      at = {r.left + 8, r.bottom};
+      ClientToScreen(Handle(), &at);
+    }
+    OnContextPopup(this, at);
+    return 0;
+  }
+  case WM_DROPFILES: {
+    const HDROP drop = HDROP(wp);
+    if (OnDropFiles) OnDropFiles(this, DroppedFiles(drop));
+    DragFinish(drop);
+    return 0;
+  }
+  }
+  return TControl::WndProc(msg, wp, lp);
 }
 
 bool TListBox::DrawItem(const DRAWITEMSTRUCT& item) {

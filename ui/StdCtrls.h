@@ -115,15 +115,38 @@ public:
   void SetItemIndex(int index) { SendMessageW(Handle(), LB_SETCURSEL, WPARAM(index), 0); }
   // Prepared for the draw handler: the list's font, and highlight colours on a selected row.
   TCanvas Canvas;
-  TNotifyEvent OnClick;
+  TNotifyEvent OnClick; // each change of the selection by the user
   TDrawItemEvent OnDrawItem;
+  // A double-click on an entry (the first click selected it).
+  TNotifyEvent OnDblClick;
+  // A key pressed in the list, before the list moves its selection; true when taken.
+  std::function<bool(TListBox* sender, UINT vk)> OnKeyDown;
+  // The context menu is asked for at a screen point: by a right-click, which selects the entry
+  // under the mouse first, or by Shift+F10 or the menu key, at the selected entry.
+  std::function<void(TListBox* sender, POINT screen)> OnContextPopup;
+  // Files dropped from the shell, in the order it names them, once the list accepts them.
+  std::function<void(TListBox* sender, const std::vector<std::wstring>& files)> OnDropFiles;
+  void AcceptFiles(bool on);
+  // The text that typing matches for an entry (the entry itself when empty): typing selects
+  // the next entry whose text starts with what was typed; a pause of a second starts anew.
+  std::function<std::wstring(const std::wstring& item)> SearchText;
+
+  // The entry at a point of the client area; -1 for none.
+  int ItemAt(POINT client) const;
+  RECT ItemRect(int index) const;
 
 protected:
   void Notify(WORD code) override;
   bool DrawItem(const DRAWITEMSTRUCT& item) override;
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+  // Selects the entry as a user's click does: the click handler runs.
+  void UserSelects(int index);
+  void TypeToFind(wchar_t ch, DWORD time);
   std::vector<std::wstring> items_;
+  std::wstring typed_;
+  DWORD lastTyped_ = 0;
 };
 
 // A drop-down list: the text can only be one of the items.

@@ -3,6 +3,7 @@
 // going when the registry or the file fails.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -392,7 +393,66 @@ TEST_F(Behaviour, ASettingsFileThatCannotBeReadIsNeverOverwritten) {
   EXPECT_EQ(Quorvane->ActiveProjects->Items(), Items{Normal});
   EXPECT_EQ(Quorvane->IDEVersion->Text(), L""); // the later steps did not run
   CloseHandle(lock);
-  Close();
+  {
+    // The close writes nothing, and says that this run's changes are not kept.
+    TErrorBoxUser user;
+    Close();
+    user.Join();
+    EXPECT_NE(user.text.find(ini), std::wstring::npos) << testing::PrintToString(user.text);
+    EXPECT_NE(user.text.find(L"保存されません"), std::wstring::npos) << testing::PrintToString(user.text);
+  }
   EXPECT_EQ(ReadIni(), bytes);
+}
+} // namespace
+
+namespace {
+// A drop as the shell hands it over: a DROPFILES header and the paths, each ended by a zero,
+// the list ended by one more.
+HGLOBAL ShellDrop(const std::vector<std::wstring>& paths) {
+  std::wstring list;
+  for (const auto& p : paths) list += p + L'\0';
+  list += L'\0';
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
+  auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+  header->pFiles = sizeof(DROPFILES);
+  header->fWide = TRUE;
+  memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  return memory;
+}
+
+TEST_F(Behaviour, FilesDroppedOnTheProjectsInProgressAreAppendedInOrderFoldersLeftOut) {
+  WriteActives({Normal, L"C:\\Work\\One\\One.dpr"}, 1);
+  Open();
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring folder = std::wstring(temp) + L"qv drop folder";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  // Any file, as the dialog's "all files" pair allows, found or not.
+  SendMessageW(Quorvane->ActiveProjects->Handle(), WM_DROPFILES,
+               WPARAM(ShellDrop({L"C:\\Drop\\Zed.dpr", folder, L"C:\\Drop\\a.txt"})), 0);
+  RemoveDirectoryW(folder.c_str());
+  EXPECT_EQ(Quorvane->ActiveProjects->Items(), (Items{Normal, L"C:\\Work\\One\\One.dpr", L"C:\\Drop\\Zed.dpr", L"C:\\Drop\\a.txt"}));
+  EXPECT_EQ(Quorvane->ActiveProjects->ItemIndex(), 1);
+  Close();
+  EXPECT_NE(ReadIni().find("C:\\Drop\\Zed.dpr\r\nC:\\Drop\\a.txt\r\n"), std::string::npos);
+}
+
+// Where the button is disabled its key does nothing, and the list does not take the arrow
+// for a move of its selection either.
+TEST_F(Behaviour, KeysOfDisabledButtonsDoNothing) {
+  WriteActives({Normal, L"C:\\A.dpr"}, 1);
+  Open();
+  TListBox* list = Quorvane->ActiveProjects;
+  ASSERT_FALSE(Quorvane->Up->Enabled());
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  SendMessageW(list->Handle(), WM_KEYDOWN, VK_UP, 1);
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_EQ(list->Items(), (Items{Normal, L"C:\\A.dpr"}));
 }
 } // namespace

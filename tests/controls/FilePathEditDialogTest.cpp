@@ -203,3 +203,21 @@ TEST_F(PathEdit, DirectoryDialogRootCancelAndKeyboard) {
   EXPECT_TRUE(DirectoryExists(sub + L"\\made"));
 }
 } // namespace
+
+namespace {
+class ReferenceKey : public PathEdit, public testing::WithParamInterface<const wchar_t*> {};
+
+// As a combo box opens its list: a keyboard user reaches the dialog without the button.
+TEST_P(ReferenceKey, OpensTheDialog) {
+  edit->SetReferType(rtShowOpen);
+  ASSERT_TRUE(FocusForm());
+  edit->SetFocus();
+  TDialogUser user(L"#32770", [](HWND d) { Press(d, IDCANCEL); });
+  ASSERT_TRUE(SendKeys(GetParam()));
+  // The dialog runs inside the key's handling, which this pump does.
+  EXPECT_TRUE(PumpUntil([&] { return user.seen.load(); }, 10000)) << "no dialog came";
+  user.Join();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ReferenceKey, testing::Values(L"F4", L"alt+Down"));
+} // namespace

@@ -206,7 +206,11 @@ protected:
     RunCommand(L"reg.exe delete \"HKCU\\Software\\Borland\\Delphi\" /f");
     DeleteFileW(exe.c_str());
     DeleteFileW(ide.c_str());
-    for (const wchar_t* f : {L"Quorvane.ini", L"ide.log", L"Splash.bmp"}) DeleteFileW((dir + f).c_str());
+    // A test that made a file read-only may have stopped before it undid that.
+    for (const wchar_t* f : {L"Quorvane.ini", L"ide.log", L"Splash.bmp"}) {
+      SetFileAttributesW((dir + f).c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW((dir + f).c_str());
+    }
     RemoveDirectoryW((dir + L"Delphi 7").c_str());
     RemoveDirectoryW(dir.c_str());
   }
@@ -312,6 +316,19 @@ protected:
     HWND found = nullptr;
     WaitFor([&] { return (found = OwnWindow(cls)) != nullptr; });
     return found;
+  }
+
+  // Answers the question that shows with Enter, its default button, as a user would; the
+  // question, for what the caller still checks of it.
+  HWND AnswerWithEnter() {
+    HWND question = WaitForOwnWindow(L"TMessageForm");
+    if (!question) {
+      ADD_FAILURE() << "no question came";
+      return nullptr;
+    }
+    Sleep(300);
+    Keys(L"Return");
+    return question;
   }
 
   // The projects in progress: the list that starts with the normal start (the children's

@@ -128,10 +128,8 @@ TEST_P(AfterDelete, KeysStillReachTheDefaultAndCancelButtons) {
   Start(L"Delphi7");
   FocusMain();
   Click(Button(L"削除(&D)"));
-  HWND question = WaitForOwnWindow(L"TMessageForm");
+  HWND question = AnswerWithEnter();
   ASSERT_NE(question, nullptr);
-  Sleep(300);
-  Keys(L"Return");
   ASSERT_TRUE(WaitFor([&] { return Actives() == std::vector<std::wstring>{L"通常起動"}; }));
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(question) || !IsWindowVisible(question); }));
   ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == main; }));

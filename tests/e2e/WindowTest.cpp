@@ -58,10 +58,7 @@ TEST_F(Window, EditsAreSavedAtTheCloseAndRestoredAtTheNextStart) {
 
   // Deleted after the question, answered with Enter (Yes is its default).
   Keys(L"alt+d");
-  HWND question = WaitForOwnWindow(L"TMessageForm");
-  ASSERT_NE(question, nullptr);
-  Sleep(300);
-  Keys(L"Return");
+  ASSERT_NE(AnswerWithEnter(), nullptr);
   ASSERT_TRUE(WaitFor([&] { return Actives() == std::vector<std::wstring>{L"通常起動", alpha}; }));
   EXPECT_EQ(Selected(), 0);
 

@@ -62,21 +62,40 @@ void FailFirst(TButton* button, int& presses, const std::wstring& message) {
   };
 }
 
-TEST(ErrorsInHandlers, ClickedButtonShowsTheErrorAndTheWindowCarriesOn) {
+// What the first press throws, and what the box then says. Something that is no exception of
+// ours or the library's must not unwind through the system's code either.
+struct TThrown {
+  const char* name;
+  void (*raise)();
+  const wchar_t* shown;
+};
+
+class ClickedButton : public testing::TestWithParam<TThrown> {};
+
+TEST_P(ClickedButton, ShowsTheErrorAndTheWindowCarriesOn) {
   Application().Title = Title;
   TKeyForm f;
   int presses = 0;
-  FailFirst(f.go, presses, L"リストのインデックスが範囲を超えています (1)");
+  f.go->OnClick = [&presses](TObject*) {
+    if (++presses == 1) GetParam().raise();
+  };
   f.form.Show();
   std::wstring seen;
   std::thread user([&] { seen = CloseErrorBox(Title); });
   PostMessageW(f.go->Handle(), BM_CLICK, 0, 0);
   EXPECT_TRUE(PumpUntil([&] { return presses == 1; }, 15000));
   user.join();
-  EXPECT_EQ(seen, L"リストのインデックスが範囲を超えています (1)");
+  EXPECT_EQ(seen, GetParam().shown);
   PostMessageW(f.go->Handle(), BM_CLICK, 0, 0);
   EXPECT_TRUE(PumpUntil([&] { return presses == 2; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Thrown, ClickedButton,
+    testing::Values(TThrown{"OurError", [] { throw EListError(L"リストのインデックスが範囲を超えています (1)"); },
+                            L"リストのインデックスが範囲を超えています (1)"},
+                    TThrown{"Anything", [] { throw 42; }, L"予期しないエラーが発生しました。"}),
+    [](const testing::TestParamInfo<TThrown>& info) { return std::string(info.param.name); });
 
 struct TKeyCase {
   const wchar_t* keys;

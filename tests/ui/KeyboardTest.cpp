@@ -1,7 +1,11 @@
 // The dialog keys the form leaves to its controls, with real key strokes: arrows move a
-// radio group's selection, Ctrl+Tab turns the pages, and the default frame follows the focus.
+// radio group's selection, Ctrl+Tab turns the pages, and the default frame follows the focus;
+// a focused control that is disabled or hidden hands the focus on, and Enter and Esc reach
+// their buttons when the focus is on the form or nowhere.
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include <utility>
 
 #include "Application.h"
 #include "ComCtrls.h"
@@ -73,4 +77,124 @@ TEST(DialogKeys, ArrowsCtrlTabAndTheDefaultFrame) {
   EXPECT_TRUE(WearsDefaultFrame(form.Ok));
   EXPECT_FALSE(WearsDefaultFrame(form.Other));
 }
+} // namespace
+
+namespace {
+// A list and three buttons in tab order; the second is the default, the third the cancel one.
+class TFocusForm : public TForm {
+public:
+  TFocusForm() {
+    DesignCaption = L"Focus moves on";
+    DesignClientWidth = 300;
+    DesignClientHeight = 120;
+  }
+  const wchar_t* ClassName() const override { return L"TFocusTestForm"; }
+  // Owned as a question is, so that its owner is active again once it is answered.
+  HWND Owner = nullptr;
+  void CreateParams(TCreateParams& params) override {
+    TForm::CreateParams(params);
+    if (Owner) params.WndParent = Owner;
+  }
+  TListBox* List = nullptr;
+  TButton *A = nullptr, *B = nullptr, *C = nullptr;
+  int defaultPresses = 0, cancelPresses = 0;
+
+protected:
+  void BuildControls() override {
+    List = Add<TListBox>(16);
+    List->SetDesignBounds(8, 8, 100, 100);
+    List->TabOrder = 0;
+    int left = 116, order = 1;
+    for (auto [button, caption] : {std::pair{&A, L"A"}, {&B, L"B"}, {&C, L"C"}}) {
+      *button = Add<TButton>(caption);
+      (*button)->SetDesignBounds(left, 80, 56, 25);
+      (*button)->TabOrder = order++;
+      left += 60;
+    }
+    B->Default = true;
+    B->OnClick = [this](TObject*) { ++defaultPresses; };
+    C->Cancel = true;
+    C->OnClick = [this](TObject*) { ++cancelPresses; };
+  }
+};
+
+struct TLeaveCase {
+  const char* name;
+  TButton* TFocusForm::*focused;
+  bool hide; // else disable
+  TControl* (*next)(TFocusForm&);
+  friend void PrintTo(const TLeaveCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FocusLeaves : public testing::TestWithParam<TLeaveCase> {};
+
+// As in a dialog, the focus goes to the next tab stop, not to nowhere.
+TEST_P(FocusLeaves, AControlThatCanNoLongerHoldItForTheNextTabStop) {
+  TFocusForm form;
+  form.Create();
+  form.Show();
+  ASSERT_TRUE(FocusWindow(form.Caption(), form.Handle()));
+  TButton* focused = form.*GetParam().focused;
+  focused->SetFocus();
+  ASSERT_TRUE(focused->Focused());
+  if (GetParam().hide)
+    focused->SetVisible(false);
+  else
+    focused->SetEnabled(false);
+  EXPECT_TRUE(GetParam().next(form)->Focused());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FocusLeaves,
+    testing::Values(TLeaveCase{"Disabled", &TFocusForm::A, false, [](TFocusForm& f) -> TControl* { return f.B; }},
+                    TLeaveCase{"Hidden", &TFocusForm::A, true, [](TFocusForm& f) -> TControl* { return f.B; }},
+                    TLeaveCase{"LastWraps", &TFocusForm::C, false, [](TFocusForm& f) -> TControl* { return f.List; }}),
+    [](const testing::TestParamInfo<TLeaveCase>& info) { return std::string(info.param.name); });
+
+// A button that a question's answer disabled while the question held the focus: when the
+// form is active again its focus moves on from that button.
+TEST(FocusLeaves, AButtonDisabledDuringAModalQuestion) {
+  TFocusForm form;
+  form.Create();
+  form.Show();
+  ASSERT_TRUE(FocusWindow(form.Caption(), form.Handle()));
+  form.A->SetFocus();
+  TFocusForm question;
+  question.DesignCaption = L"Question";
+  question.Owner = form.Handle();
+  question.Create();
+  question.OnShow = [&](TObject*) {
+    form.A->SetEnabled(false);
+    PostMessageW(question.Handle(), WM_CLOSE, 0, 0);
+  };
+  EXPECT_EQ(question.ShowModal(), IDCANCEL);
+  EXPECT_TRUE(PumpUntil([&] { return form.B->Focused(); })) << "focus on " << GetFocus();
+}
+
+struct TNowhereCase {
+  const char* name;
+  bool onForm; // else on no window at all
+  const wchar_t* key;
+  int TFocusForm::*presses;
+  friend void PrintTo(const TNowhereCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FocusNowhere : public testing::TestWithParam<TNowhereCase> {};
+
+TEST_P(FocusNowhere, EnterAndEscStillReachTheirButtons) {
+  TFocusForm form;
+  form.Create();
+  form.Show();
+  ASSERT_TRUE(FocusWindow(form.Caption(), form.Handle()));
+  ::SetFocus(GetParam().onForm ? form.Handle() : nullptr);
+  ASSERT_TRUE(SendKeys(GetParam().key));
+  EXPECT_TRUE(PumpUntil([&] { return form.*GetParam().presses == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FocusNowhere,
+                         testing::Values(TNowhereCase{"EnterOnTheForm", true, L"Return", &TFocusForm::defaultPresses},
+                                         TNowhereCase{"EscOnTheForm", true, L"Escape", &TFocusForm::cancelPresses},
+                                         TNowhereCase{"EnterNowhere", false, L"Return", &TFocusForm::defaultPresses},
+                                         TNowhereCase{"EscNowhere", false, L"Escape", &TFocusForm::cancelPresses}),
+                         [](const testing::TestParamInfo<TNowhereCase>& info) { return std::string(info.param.name); });
 } // namespace
