@@ -7,9 +7,11 @@
 #include "FileSystem.h"
 #include "FormSettings.h"
 #include "IdeRegistry.h"
+#include "OneLauncher.h"
 #include "PathParts.h"
 #include "Registry.h"
 #include "ResourceIds.h"
+#include "SettingsLocation.h"
 #include "SystemError.h"
 #include "TextFileSystem.h"
 #include "stdDialogs.h"
@@ -29,6 +31,7 @@ std::wstring LoadText(UINT id) {
   const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
   return length > 0 ? std::wstring(text, size_t(length)) : std::wstring();
 }
+} // namespace
 
 // Version names compare like the system compares them without regard to case.
 int IndexOfText(const TComboBox& box, const std::wstring& text) {
@@ -37,7 +40,6 @@ int IndexOfText(const TComboBox& box, const std::wstring& text) {
       return i;
   return -1;
 }
-} // namespace
 
 TQuorvane::TQuorvane() {
   DesignCaption = L"Delphi ";
@@ -69,7 +71,7 @@ void TQuorvane::FormCreate(TObject* sender) {
 
   TFormSettings s;
   {
-    TMemIniFileEx ini(Application().ExeName(), Files());
+    TMemIniFileEx ini(SettingsFile(), Files());
     s.Load(ini);
   }
   // From here on the user's file has been read, so the close may write it back.
@@ -96,9 +98,9 @@ void TQuorvane::FormDestroy(TObject*) {
   // A run that never read the file would write its defaults over the user's list; the user
   // must still learn that this run's changes are not kept.
   if (!settingsLoaded_)
-    throw EFileError(L"設定ファイル \"" + ChangeFileExt(Application().ExeName(), L".ini") +
-                     L"\" は起動時に読み込めなかったため、今回の変更は保存されません。");
-  TMemIniFileEx ini(Application().ExeName(), Files());
+    throw EFileError(L"設定ファイル \"" + SettingsFile() + L"\" は起動時に読み込めなかったため、今回の変更は保存されません。");
+  MakeSettingsFolder(SettingsFile());
+  TMemIniFileEx ini(SettingsFile(), Files());
   TFormSettings s;
   s.NoProject = NoProject->Checked();
   s.ShowHeapMemory = ShowHeapMemory->Checked();

@@ -21,7 +21,9 @@ public:
 
   // Replaces the file by bytes in one step: written to a temporary file in the same folder,
   // flushed, then moved over the old one. A read-only file is refused. On any failure the old
-  // file stays byte for byte, no temporary file is left, and EFileError says why.
+  // file stays byte for byte, no temporary file is left, and EFileError says why. Where the
+  // folder takes no temporary file but the file itself can be written, it is written in
+  // place, flushed and cut to length: not in one step, but saved.
   virtual void WriteAtomically(const std::wstring& path, std::string_view bytes) = 0;
 
   // Appends the text of bytes that are whole characters of code page 932 as the system's

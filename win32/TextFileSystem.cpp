@@ -1,20 +1,27 @@
 #include "TextFileSystem.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
 
+#include "PathParts.h"
 #include "ScopedWin.h"
 #include "SystemError.h"
 
 namespace {
 constexpr UINT CodePage932 = 932;
 
-// A new file beside the target, deleted again unless it took the target's place.
+// A new file beside the target, deleted again unless it took the target's place. Its name is
+// short, so that wherever the target's path fits the system's limit the temporary one does too.
 class TTempFile {
 public:
   explicit TTempFile(const std::wstring& target) {
-    for (unsigned n = 0;; ++n) {
-      name_ = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(n) + L".tmp";
+    const std::wstring folder = ExtractFilePath(target);
+    const unsigned seed = unsigned(GetTickCount()) ^ (unsigned(GetCurrentProcessId()) << 4);
+    for (unsigned n = 0; n <= 0xFFFF; ++n) {
+      wchar_t name[16];
+      swprintf(name, 16, L"~qv%04X.tmp", (seed + n) & 0xFFFF);
+      name_ = folder + name;
       file_.reset(CreateFileW(name_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
       if (file_ || GetLastError() != ERROR_FILE_EXISTS) break;
     }
@@ -39,6 +46,28 @@ private:
   bool created_ = false;
   bool committed_ = false;
 };
+
+void WriteAll(HANDLE file, std::string_view bytes, const std::wstring& path) {
+  while (!bytes.empty()) {
+    const DWORD part = DWORD(std::min<size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), part, &written, nullptr)) RaiseWriteError(path, SystemErrorText(GetLastError()));
+    bytes.remove_prefix(written);
+  }
+}
+
+// Where the folder takes no new file (Program Files, whose installer made only the file
+// writable), the file is the one thing that can change: written over, then cut to length.
+void WriteInPlace(const std::wstring& path, std::string_view bytes, DWORD tempError) {
+  TScopedFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!file) {
+    const DWORD error = GetLastError();
+    // No file to write over: the folder's refusal is the reason.
+    RaiseWriteError(path, SystemErrorText(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? tempError : error));
+  }
+  WriteAll(file.get(), bytes, path);
+  if (!SetEndOfFile(file.get()) || !FlushFileBuffers(file.get())) RaiseWriteError(path, SystemErrorText(GetLastError()));
+}
 } // namespace
 
 std::optional<std::string> TWin32TextFileSystem::ReadAll(const std::wstring& path) {
@@ -72,13 +101,8 @@ void TWin32TextFileSystem::WriteAtomically(const std::wstring& path, std::string
     RaiseWriteError(path, SystemErrorText(ERROR_ACCESS_DENIED));
 
   TTempFile temp(path);
-  if (!temp.Created()) RaiseWriteError(path, SystemErrorText(GetLastError()));
-  while (!bytes.empty()) {
-    const DWORD part = DWORD(std::min<size_t>(bytes.size(), 1u << 30));
-    DWORD written = 0;
-    if (!WriteFile(temp.Handle(), bytes.data(), part, &written, nullptr)) RaiseWriteError(path, SystemErrorText(GetLastError()));
-    bytes.remove_prefix(written);
-  }
+  if (!temp.Created()) return WriteInPlace(path, bytes, GetLastError());
+  WriteAll(temp.Handle(), bytes, path);
   if (!FlushFileBuffers(temp.Handle())) RaiseWriteError(path, SystemErrorText(GetLastError()));
   temp.Close();
   // One rename, which either happens whole or not at all. ReplaceFileW would keep the old

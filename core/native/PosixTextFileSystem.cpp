@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <stdexcept>
 #include <utility>
 
@@ -38,12 +40,18 @@ private:
   int fd_;
 };
 
-// A new file beside the target, removed again unless it took the target's place.
+// A new file beside the target, removed again unless it took the target's place. Its name is
+// short, so that wherever the target's path fits the system's limit the temporary one does too.
 class TTempFile {
 public:
   TTempFile(const std::string& target, mode_t mode) {
-    for (unsigned n = 0;; ++n) {
-      name_ = target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(n);
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const unsigned seed = unsigned(::time(nullptr)) ^ (unsigned(getpid()) << 4);
+    for (unsigned n = 0; n <= 0xFFFF; ++n) {
+      char name[16];
+      std::snprintf(name, sizeof name, "~qv%04X.tmp", (seed + n) & 0xFFFF);
+      name_ = folder + name;
       fd_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
       if (fd_ >= 0 || errno != EEXIST) return;
     }
@@ -78,6 +86,15 @@ void WriteAll(int fd, std::string_view bytes, const std::wstring& path) {
     if (n < 0) RaiseWriteError(path, Reason(errno));
     bytes.remove_prefix(size_t(n));
   }
+}
+
+// Where the folder takes no new file but the file can be written: written over, then cut to
+// length.
+void WriteInPlace(const std::string& name, std::string_view bytes, const std::wstring& path, int tempError) {
+  TFd fd(::open(name.c_str(), O_WRONLY | O_CLOEXEC));
+  if (fd.get() < 0) RaiseWriteError(path, Reason(errno == ENOENT || errno == ENOTDIR ? tempError : errno));
+  WriteAll(fd.get(), bytes, path);
+  if (::ftruncate(fd.get(), off_t(bytes.size())) != 0 || ::fsync(fd.get()) != 0) RaiseWriteError(path, Reason(errno));
 }
 
 // Converts in with cd, appending to out, whose characters are of type Char; room is a first
@@ -154,7 +171,7 @@ void TPosixTextFileSystem::WriteAtomically(const std::wstring& path, std::string
     RaiseWriteError(path, Reason(EACCES));
 
   TTempFile temp(name, exists && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0666);
-  if (!temp.Created()) RaiseWriteError(path, Reason(errno));
+  if (!temp.Created()) return WriteInPlace(name, bytes, path, errno);
   WriteAll(temp.Fd(), bytes, path);
   if (::fsync(temp.Fd()) != 0 || temp.Close() != 0) RaiseWriteError(path, Reason(errno));
   if (::rename(temp.Name().c_str(), name.c_str()) != 0) RaiseWriteError(path, Reason(errno));

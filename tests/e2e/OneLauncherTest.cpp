@@ -1,0 +1,147 @@
+// One launcher per settings file: a later start hands its version to the window already open
+// and ends at once, so the file after the close holds every change of that window.
+#include "Launcher.h"
+#include "SettingsExamples.h"
+
+namespace {
+
+class OneLauncher : public Launcher {
+protected:
+  void SetUp() override {
+    Launcher::SetUp();
+    RegAdd(L"Delphi6", L"App", L"C:\\D6\\delphi32.exe");
+    RegAdd(L"Delphi6\\Closed Projects", L"File_0", L"0,'C:\\Work\\Six\\Six.dpr',2");
+    RegAdd(L"Delphi7", L"App", ide);
+    RegAdd(L"Delphi7\\Closed Projects", L"File_0", L"0,'C:\\Work\\Hist\\Hist.dpr',2");
+  }
+
+  // Starts the program once more with args; its exit code, or STILL_ACTIVE when it had not
+  // ended within the time.
+  DWORD StartLater(const std::wstring& args, DWORD timeoutMs = 10000) {
+    std::wstring cmd = L"\"" + exe + L"\" " + args;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION later{};
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &later))
+      return DWORD(-1);
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(later.hProcess, timeoutMs) == WAIT_OBJECT_0) GetExitCodeProcess(later.hProcess, &code);
+    else TerminateProcess(later.hProcess, 1);
+    CloseHandle(later.hThread);
+    CloseHandle(later.hProcess);
+    return code;
+  }
+
+  HWND VersionBox() const {
+    const auto boxes = Children(main, L"ComboBox");
+    return boxes.empty() ? nullptr : boxes[0];
+  }
+  std::wstring Version() const {
+    wchar_t text[128] = {};
+    const LRESULT i = SendMessageW(VersionBox(), CB_GETCURSEL, 0, 0);
+    if (i >= 0) SendMessageW(VersionBox(), CB_GETLBTEXT, i, LPARAM(text));
+    return text;
+  }
+  // The history list: the one list that does not start with the normal start.
+  std::vector<std::wstring> History() const {
+    for (HWND list : Children(main, L"ListBox")) {
+      const auto items = Items(list, LB_GETCOUNT, LB_GETTEXT);
+      if (items.empty() || items[0] != L"通常起動") return items;
+    }
+    return {};
+  }
+  size_t MainWindows() const {
+    size_t n = 0;
+    for (HWND w : TopLevelOfClass(L"TQuorvane")) n += IsWindowVisible(w) ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(OneLauncher, ALaterStartSelectsItsVersionInTheOpenWindowAndEndsAtOnce) {
+  Start(L"");
+  ASSERT_EQ(Version(), L"Delphi6");
+  // A change the later start must not lose: the history's project added to the projects in
+  // progress.
+  SendMessageW(Button(L"現在進行中に追加(&A)"), BM_CLICK, 0, 0);
+
+  const DWORD startTick = GetTickCount();
+  EXPECT_EQ(StartLater(L"delphi7"), 0u);
+  EXPECT_LT(GetTickCount() - startTick, 5000u);
+  EXPECT_TRUE(WaitFor([&] { return Version() == L"Delphi7"; }));
+  EXPECT_EQ(History(), std::vector<std::wstring>{L"C:\\Work\\Hist\\Hist.dpr"});
+  EXPECT_EQ(MainWindows(), 1u);
+
+  // A version that is not installed changes nothing, and neither does no version at all.
+  EXPECT_EQ(StartLater(L"Delphi5"), 0u);
+  EXPECT_EQ(StartLater(L""), 0u);
+  Sleep(300);
+  EXPECT_EQ(Version(), L"Delphi7");
+
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(Settings(), "[DelphiOption]\r\nNP=0\r\nHM=0\r\nHV=0\r\nSplash=0\r\n\r\n"
+                        "[BootOption]\r\nActiveItemIndex=0\r\nLastUseIDE=Delphi7\r\n\r\n"
+                        "[Path]\r\nBootSnd=\r\n\r\n"
+                        "[Actives]\r\n" + NormalBootCp932 + "\r\nC:\\Work\\Six\\Six.dpr\r\n\r\n");
+}
+
+TEST_F(OneLauncher, AMinimisedWindowComesBackToTheFront) {
+  Start(L"");
+  HWND app = nullptr;
+  for (HWND w : TopLevelOfClass(L"TApplication"))
+    if (ProcessOf(w) == pi.dwProcessId) app = w;
+  ASSERT_NE(app, nullptr);
+  SendMessageW(app, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }));
+
+  EXPECT_EQ(StartLater(L"Delphi7"), 0u);
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) && !IsIconic(app); }));
+  EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == main; }));
+  EXPECT_EQ(Version(), L"Delphi7");
+}
+
+TEST_F(OneLauncher, AnOpenQuestionComesToTheFrontAndKeepsItsVersion) {
+  Start(L"Delphi7");
+  // りれきをすべてクリア asks before it erases the history of the version shown.
+  PostMessageW(Button(L"りれきをすべてクリア(&C)"), BM_CLICK, 0, 0);
+  HWND question = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (question = OwnWindow(L"TMessageForm")) != nullptr; }));
+
+  // Another program in front meanwhile.
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                               nullptr);
+  SetForegroundWindow(other);
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == other; }));
+
+  EXPECT_EQ(StartLater(L"Delphi6"), 0u);
+  EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == question; }));
+  DestroyWindow(other);
+  Sleep(300);
+  EXPECT_EQ(Version(), L"Delphi7");
+
+  // Yes still erases the history it asked about.
+  for (HWND b : Children(question, L"Button"))
+    if (Text(b) == L"はい(&Y)") PostMessageW(b, BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return History().empty(); }));
+  EXPECT_EQ(RunCommand(L"reg.exe query \"HKCU\\Software\\Borland\\Delphi\\Delphi7\\Closed Projects\" /v File_0"), 1u);
+  EXPECT_EQ(RunCommand(L"reg.exe query \"HKCU\\Software\\Borland\\Delphi\\Delphi6\\Closed Projects\" /v File_0"), 0u);
+}
+
+TEST_F(OneLauncher, DuringTheLaunchWaitTheVersionIsTakenAndSavedAtTheEnd) {
+  SetIdeTiming(4000, 20000);
+  Start(L"Delphi7");
+  PostMessageW(Button(L"起動(&E)"), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IdeCommandLines().empty(); }));
+
+  // The wait handles messages about once a second; the later start is answered in it.
+  const DWORD startTick = GetTickCount();
+  EXPECT_EQ(StartLater(L"Delphi6"), 0u);
+  EXPECT_LT(GetTickCount() - startTick, 4000u);
+  EXPECT_TRUE(WaitFor([&] { return Version() == L"Delphi6"; }, 3000));
+
+  // The launch goes on as it began, and the close saves what was selected last.
+  ASSERT_TRUE(Ended(20000));
+  EXPECT_EQ(IdeCommandLines(), std::vector<std::wstring>{QuotedIde()});
+  EXPECT_NE(Settings().find("LastUseIDE=Delphi6\r\n"), std::string::npos);
+}
+} // namespace

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# read-only-folder.sh QUORVANE_EXE
+# The program installed where its folder cannot be written (Program Files): run by a user who
+# may not write there, with a Wine prefix of that user's own. Root may write anywhere, so the
+# run is made as "nobody" (uid 65534); without root there is no such user to become: skipped.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+exe=$1
+[ "$(id -u)" = 0 ] || { echo "needs root to run as another user: skipped"; exit 77; }
+# Under /tmp, which the user can reach wherever the build tree is; one per build tree, so that
+# the user's prefix is booted once.
+work=/tmp/quorvane-ro-$(realpath "$exe" | md5sum | cut -c1-8)
+mkdir -p "$work"
+chmod 0755 "$work"
+source "$here/scripts/wine-env.sh"
+qv_test_display
+
+user=65534
+home=$work/nobody
+prefix=$home/prefix
+mkdir -p "$home"
+chown "$user:$user" "$home"
+as_user() {
+  setpriv --reuid=$user --regid=$user --clear-groups env -i HOME="$home" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin \
+    WINEPREFIX="$prefix" WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all "$@"
+}
+if [ ! -f "$home/booted" ]; then
+  as_user wineboot -i >/dev/null 2>&1 || true
+  as_user wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  as_user wineserver -w
+  touch "$home/booted"
+fi
+roaming=$prefix/drive_c/users/nobody/AppData/Roaming/Quorvane
+program=$work/Program\ Files/Quorvane
+rm -rf "$work/Program Files" "$roaming"
+mkdir -p "$program"
+cp "$exe" "$program/Quorvane.exe"
+chmod 0755 "$work/Program Files" "$program"
+chmod 0644 "$program/Quorvane.exe"
+
+fail=0
+check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; fail=1; fi; }
+
+# Starts the program as the user, waits for its window, closes it with Esc as a user would,
+# and waits for the program to end.
+run_and_close() {
+  as_user wine "$program/Quorvane.exe" &
+  local pid=$! wid
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Delphi $' | head -n 1)
+  sleep 0.5
+  xdotool windowfocus --sync "$wid"
+  sleep 0.3
+  xdotool key --delay 30 shift Escape
+  for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $pid 2>/dev/null; then echo "FAILED: the program did not end"; kill $pid; fail=1; fi
+  wait $pid || true
+}
+
+# No file beside the program, and none can be made there: the first close saves under the
+# application data folder, making its folder.
+run_and_close
+check "nothing was written beside the program" '[ "$(ls "$program")" = Quorvane.exe ]'
+check "the settings were saved in the application data folder" '[ -f "$roaming/Quorvane.ini" ]'
+
+# What is there is what the next start restores: a change made to it comes back at the next
+# close (a start that read nothing would write its defaults).
+sed -i 's/^HM=0\r$/HM=1\r/' "$roaming/Quorvane.ini"
+printf 'C:\\Work\\Kept.dpr\r\n\r\n' >> "$roaming/Quorvane.ini"
+run_and_close
+check "the next start restored from there (HM=1 kept)" 'grep -q "^HM=1" "$roaming/Quorvane.ini"'
+check "the next start restored from there (the project kept)" 'grep -q "^C:\\\\Work\\\\Kept.dpr" "$roaming/Quorvane.ini"'
+
+# A writable settings file in the read-only folder wins, and is saved in place.
+printf '; written by hand\r\n[DelphiOption]\r\nHV=1\r\n' > "$program/Quorvane.ini"
+chmod 0666 "$program/Quorvane.ini"
+roamingBefore=$(md5sum < "$roaming/Quorvane.ini")
+run_and_close
+check "the file beside the program was saved (comment gone, HV=1 kept)" \
+  '! grep -q "written by hand" "$program/Quorvane.ini" && grep -q "^HV=1" "$program/Quorvane.ini"'
+check "no temporary file was left beside it" '[ "$(ls "$program" | sort | tr "\n" " ")" = "Quorvane.exe Quorvane.ini " ]'
+check "the application data folder's file was left alone" '[ "$(md5sum < "$roaming/Quorvane.ini")" = "$roamingBefore" ]'
+exit $fail
