@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "FormSettings.h"
+#include "HelpWindow.h"
 #include "IdeRegistry.h"
 #include "PathParts.h"
 #include "Registry.h"
@@ -158,7 +159,14 @@ void TQuorvane::OpenBinDirClick(TObject*) { ShellRun(ExtractFolder(IdeAppPath), 
 
 void TQuorvane::AppExitClick(TObject*) { Close(); }
 
-void TQuorvane::ShowHelpClick(TObject*) { Application().HelpCommand(HELP_CONTENTS, 0); }
+// The help file where one lies beside the program; current Windows has no viewer for it and
+// the file is not shipped, so otherwise the help the program carries.
+void TQuorvane::ShowHelpClick(TObject*) {
+  if (FileExists(Application().HelpFile))
+    Application().HelpCommand(HELP_CONTENTS, 0);
+  else
+    ShowBuiltInHelp();
+}
 
 void TQuorvane::ProjectsViewDrawItem(TListBox* control, int index, const RECT& rect, UINT state) {
   TCanvas& canvas = control->Canvas;
