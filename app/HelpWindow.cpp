@@ -90,8 +90,8 @@ void ReplaceAll(std::wstring& text, const std::wstring& what, const std::wstring
 std::wstring BuiltInHelpText(const std::wstring& exePath) {
   std::wstring text;
   for (const wchar_t* line : HelpLines) {
+    if (!text.empty()) text += L"\r\n";
     text += line;
-    text += L"\r\n";
   }
   ReplaceAll(text, L"%INI%", ExtractFileName(ChangeFileExt(exePath, L".ini")));
   ReplaceAll(text, L"%EXE%", ExtractFileName(exePath));
