@@ -202,7 +202,7 @@ protected:
     RunCommand(L"reg.exe delete \"HKCU\\Software\\Borland\\Delphi\" /f");
     DeleteFileW(exe.c_str());
     DeleteFileW(ide.c_str());
-    for (const wchar_t* f : {L"Quorvane.ini", L"ide.log", L"Splash.bmp", L"Quorvane.hlp"}) DeleteFileW((dir + f).c_str());
+    for (const wchar_t* f : {L"Quorvane.ini", L"ide.log", L"Splash.bmp"}) DeleteFileW((dir + f).c_str());
     RemoveDirectoryW((dir + L"Delphi 7").c_str());
     RemoveDirectoryW(dir.c_str());
   }

@@ -101,7 +101,12 @@ TEST_F(Launcher, HelpWithoutAHelpFileShowsTheBuiltInHelpUntilEscOrClose) {
 
 TEST_F(Launcher, HelpWithAHelpFileOpensItInTheViewer) {
   RegAdd(L"Delphi7", L"App", ide);
-  ASSERT_TRUE(WriteFileBytes(dir + L"Quorvane.hlp", "not a real help file"));
+  // Removed at the end, however the test ends: the next test of this process uses the folder.
+  struct RemovedAtEnd {
+    std::wstring path;
+    ~RemovedAtEnd() { DeleteFileW(path.c_str()); }
+  } helpFile{dir + L"Quorvane.hlp"};
+  ASSERT_TRUE(WriteFileBytes(helpFile.path, "not a real help file"));
   Start(L"");
   HWND helpButton = Button(L"ヘルプ(&H)");
   ASSERT_NE(helpButton, nullptr);
@@ -118,8 +123,10 @@ TEST_F(Launcher, HelpWithAHelpFileOpensItInTheViewer) {
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 500), DWORD(WAIT_TIMEOUT));
   DWORD_PTR answer = 0;
   EXPECT_TRUE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
-  if (HANDLE p = OpenProcess(PROCESS_TERMINATE, FALSE, viewerPid)) {
+  // The viewer holds the help file until it has ended.
+  if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, viewerPid)) {
     TerminateProcess(p, 0);
+    WaitForSingleObject(p, 5000);
     CloseHandle(p);
   }
 }
