@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "FileSystem.h"
 #include "FormSettings.h"
+#include "HelpWindow.h"
 #include "IdeRegistry.h"
 #include "OneLauncher.h"
 #include "PathParts.h"
@@ -183,7 +184,14 @@ std::wstring TQuorvane::NoProgramText() const {
 
 void TQuorvane::AppExitClick(TObject*) { Close(); }
 
-void TQuorvane::ShowHelpClick(TObject*) { Application().HelpCommand(HELP_CONTENTS, 0); }
+// The help file where one lies beside the program; current Windows has no viewer for it and
+// the file is not shipped, so otherwise the help the program carries.
+void TQuorvane::ShowHelpClick(TObject*) {
+  if (FileExists(Application().HelpFile))
+    Application().HelpCommand(HELP_CONTENTS, 0);
+  else
+    ShowBuiltInHelp();
+}
 
 void TQuorvane::ProjectsViewDrawItem(TListBox* control, int index, const RECT& rect, UINT state) {
   TCanvas& canvas = control->Canvas;

@@ -5,6 +5,9 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 # Small programs: unused code and data dropped at link time, symbols stripped in releases.
 add_compile_options(-ffunction-sections -fdata-sections)
 add_link_options(-Wl,--gc-sections $<$<CONFIG:Release>:-s>)
+# No link time in the headers: the same sources give the same bytes, so a release can be
+# checked against what the tests ran.
+add_link_options(-Wl,--no-insert-timestamp)
 # Programs with a wide entry point (wWinMain) link with -municode; the tests keep gtest's main.
 function(qv_wide_entry target)
   target_link_options(${target} PRIVATE -municode)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the native, win64 and win32 configurations with warnings
 # as errors, and runs every test: native, and Windows ones under Wine on a private Xvfb; then
-# fuzzes the settings file for a minute. The last line sums up the tests.
+# builds the release twice and checks it; then fuzzes the settings file for a minute. The last
+# line sums up the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -19,6 +20,23 @@ else
   failed=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$summary")
   total=$(sed -E 's/.* tests failed out of ([0-9]+).*/\1/' <<<"$summary")
   [ "$failed" = 0 ] || status=1
+fi
+# The release, built from scratch twice in two trees: every file the same bytes both times,
+# and its win64 program the very one the tests above ran.
+pkg="$build/package"
+rm -rf "$pkg"
+mkdir -p "$pkg"
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+if QV_PACKAGE_BUILD_DIR="$pkg/build-a" QV_DIST_DIR="$pkg/dist-a" bash scripts/package.sh >"$pkg/package.log" 2>&1 &&
+  QV_PACKAGE_BUILD_DIR="$pkg/build-b" QV_DIST_DIR="$pkg/dist-b" bash scripts/package.sh >>"$pkg/package.log" 2>&1 &&
+  python3 packaging/check_package.py --version "$version" --epoch "$SOURCE_DATE_EPOCH" \
+    --tested-exe "$build/win64/app/Quorvane.exe" "$pkg/dist-a" "$pkg/dist-b" 2>>"$pkg/package.log"; then
+  :
+else
+  tail -n 40 "$pkg/package.log"
+  echo "package: failed (log in $pkg/package.log)"
+  status=1
 fi
 # A minute of fuzzing the settings file: a crash or a value read back wrong fails the run.
 # Its running log goes to a file; what it found, if anything, is shown.

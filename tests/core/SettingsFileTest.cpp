@@ -19,6 +19,15 @@ TEST_F(SettingsFile, MissingFileGivesTheDefaults) {
   EXPECT_TRUE(Entries().empty());
 }
 
+// A package manager that keeps the file across updates lays out an empty one before the
+// first start.
+TEST_F(SettingsFile, AnEmptyFileGivesTheDefaultsAndTakesTheFirstSave) {
+  Put("");
+  EXPECT_EQ(Load(), TFormSettings());
+  Save(ExampleSettings());
+  EXPECT_EQ(Disk(), ExampleFileBytes());
+}
+
 TEST_F(SettingsFile, FileNameIsTheExecutablesWithExtensionIni) {
   EXPECT_EQ(TMemIniFileEx(exe, files).FileName(), ini);
   EXPECT_EQ(TMemIniFileEx(folder->Path(L"Quorvane"), files).FileName(), ini);

@@ -1,5 +1,5 @@
 // The program as the user meets it at start: the versions, the one named on the command line,
-// its history, and help.
+// its history, and help: the help file in its viewer, or the help the program carries.
 #include "Launcher.h"
 
 namespace {
@@ -29,28 +29,104 @@ TEST_F(Launcher, ShowsTheInstalledVersionsAndTheSelectedOnesHistory) {
   EXPECT_NE(std::find(contents.begin(), contents.end(), history), contents.end());
 }
 
-TEST_F(Launcher, HelpWithoutAHelpFileLeavesTheProgramRunning) {
+// The text of a window of another process, however long.
+std::wstring LongText(HWND w) {
+  std::wstring text(size_t(SendMessageW(w, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+  text.resize(size_t(SendMessageW(w, WM_GETTEXT, text.size(), LPARAM(text.data()))));
+  return text;
+}
+
+std::wstring ImageName(DWORD pid) {
+  std::wstring name;
+  if (HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid)) {
+    wchar_t buf[MAX_PATH];
+    DWORD size = MAX_PATH;
+    if (QueryFullProcessImageNameW(p, 0, buf, &size)) name.assign(buf, size);
+    CloseHandle(p);
+  }
+  return name;
+}
+
+// Another program's visible top-level window that was not there before.
+HWND NewForeignWindow(const std::vector<HWND>& before, DWORD ownPid) {
+  for (HWND w : VisibleTopLevel())
+    if (std::find(before.begin(), before.end(), w) == before.end() && ProcessOf(w) != ownPid) return w;
+  return nullptr;
+}
+
+TEST_F(Launcher, HelpWithoutAHelpFileShowsTheBuiltInHelpUntilEscOrClose) {
   RegAdd(L"Delphi7", L"App", ide);
   Start(L"");
-  HWND help = nullptr;
-  for (HWND b : Children(main, L"Button"))
-    if (Text(b) == L"ヘルプ(&H)") help = b;
-  ASSERT_NE(help, nullptr);
+  HWND helpButton = Button(L"ヘルプ(&H)");
+  ASSERT_NE(helpButton, nullptr);
+  FocusMain();
   const std::vector<HWND> before = VisibleTopLevel();
-  PostMessageW(help, BM_CLICK, 0, 0);
-  // The viewer reports the missing file in a window of its own.
+  Click(helpButton);
+  HWND help = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (help = OwnWindow(L"TQuorvaneHelp")) != nullptr; }));
+  EXPECT_EQ(Text(help), L"Quorvane ヘルプ");
+  // Above the main window and without a taskbar button of its own; no viewer was started.
+  EXPECT_EQ(GetWindow(help, GW_OWNER), main);
+  EXPECT_EQ(NewForeignWindow(before, pi.dwProcessId), nullptr);
+
+  const auto edits = Children(help, L"Edit");
+  ASSERT_EQ(edits.size(), 1u);
+  const std::wstring body = LongText(edits[0]);
+  const std::string version = QV_PROJECT_VERSION;
+  for (const std::wstring& part :
+       {L"Quorvane バージョン " + std::wstring(version.begin(), version.end()), L"プログラムのフォルダ: " + dir,
+        std::wstring(L"同じフォルダの Quorvane.ini に保存"), std::wstring(L"%APPDATA%\\Quorvane\\Quorvane.ini"),
+        std::wstring(L"現在進行中のプロジェクト(P)"), std::wstring(L"起動時サウンド(T)"), std::wstring(L"Esc …"),
+        std::wstring(L"F1 …"), std::wstring(L"Ctrl+↑ / Ctrl+↓"), std::wstring(L"Quorvane.exe [バージョン]")})
+    EXPECT_NE(body.find(part), std::wstring::npos) << "missing: " << testing::PrintToString(part);
+
+  // Esc closes it and the main window has the keyboard again: Enter on the help button,
+  // which kept the focus, brings the help back.
+  Keys(L"Escape");
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(help); }));
+  EXPECT_TRUE(Running());
+  EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == main; }));
+  Keys(L"Return");
+  ASSERT_TRUE(WaitFor([&] { return OwnWindow(L"TQuorvaneHelp") != nullptr; }));
+  EXPECT_EQ(OwnWindow(L"TQuorvaneHelp"), help) << "a second help window";
+
+  HWND close = nullptr;
+  for (HWND b : Children(help, L"Button"))
+    if (Text(b) == L"閉じる(&C)") close = b;
+  ASSERT_NE(close, nullptr);
+  Click(close);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(help); }));
+  EXPECT_TRUE(Running());
+}
+
+TEST_F(Launcher, HelpWithAHelpFileOpensItInTheViewer) {
+  RegAdd(L"Delphi7", L"App", ide);
+  // Removed at the end, however the test ends: the next test of this process uses the folder.
+  struct RemovedAtEnd {
+    std::wstring path;
+    ~RemovedAtEnd() { DeleteFileW(path.c_str()); }
+  } helpFile{dir + L"Quorvane.hlp"};
+  ASSERT_TRUE(WriteFileBytes(helpFile.path, "not a real help file"));
+  Start(L"");
+  HWND helpButton = Button(L"ヘルプ(&H)");
+  ASSERT_NE(helpButton, nullptr);
+  const std::vector<HWND> before = VisibleTopLevel();
+  PostMessageW(helpButton, BM_CLICK, 0, 0);
+  // The viewer opens the file, or reports what it makes of it, in a window of its own.
   HWND viewer = nullptr;
-  for (int i = 0; i < 1000 && !viewer; ++i, Sleep(10))
-    for (HWND w : VisibleTopLevel())
-      if (std::find(before.begin(), before.end(), w) == before.end() && w != main) viewer = w;
-  ASSERT_NE(viewer, nullptr);
-  DWORD viewerPid = 0;
-  GetWindowThreadProcessId(viewer, &viewerPid);
+  ASSERT_TRUE(WaitFor([&] { return (viewer = NewForeignWindow(before, pi.dwProcessId)) != nullptr; }));
+  const DWORD viewerPid = ProcessOf(viewer);
+  std::wstring image = ImageName(viewerPid);
+  std::transform(image.begin(), image.end(), image.begin(), ::towlower);
+  EXPECT_NE(image.find(L"winhlp32"), std::wstring::npos) << testing::PrintToString(image);
+  EXPECT_EQ(OwnWindow(L"TQuorvaneHelp"), nullptr);
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 500), DWORD(WAIT_TIMEOUT));
   DWORD_PTR answer = 0;
   EXPECT_TRUE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
-  if (HANDLE p = OpenProcess(PROCESS_TERMINATE, FALSE, viewerPid)) {
+  // The viewer holds the help file until it has ended.
+  if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, viewerPid)) {
     TerminateProcess(p, 0);
+    WaitForSingleObject(p, 5000);
     CloseHandle(p);
   }
 }

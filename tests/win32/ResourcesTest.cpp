@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
@@ -208,14 +209,20 @@ TEST_F(VersionInfo, IsJapaneseInCodePage932AndNamesTheLauncher) {
   EXPECT_EQ(Text(L"ProductName"), L"Quorvane");
   EXPECT_EQ(Text(L"FileDescription"), L"Delphi IDE ランチャー");
   EXPECT_EQ(Text(L"OriginalFilename"), L"Quorvane.exe");
-  EXPECT_EQ(Text(L"FileVersion"), L"1.0.0.0");
-  EXPECT_EQ(Text(L"ProductVersion"), L"1.0.0.0");
+  // The numbers are the project's version, as CMake states it.
+  unsigned major = 0, minor = 0, patch = 0;
+  ASSERT_EQ(sscanf(QV_PROJECT_VERSION, "%u.%u.%u", &major, &minor, &patch), 3);
+  const std::string four = QV_PROJECT_VERSION ".0";
+  EXPECT_EQ(Text(L"FileVersion"), std::wstring(four.begin(), four.end()));
+  EXPECT_EQ(Text(L"ProductVersion"), std::wstring(four.begin(), four.end()));
 
   ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", &value, &length));
   const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
   EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+  EXPECT_EQ(fixed->dwFileVersionMS, major << 16 | minor);
+  EXPECT_EQ(fixed->dwFileVersionLS, patch << 16);
+  EXPECT_EQ(fixed->dwProductVersionMS, major << 16 | minor);
+  EXPECT_EQ(fixed->dwProductVersionLS, patch << 16);
   EXPECT_EQ(fixed->dwFileType, DWORD(VFT_APP));
 }
 
