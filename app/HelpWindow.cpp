@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "Layout.h"
+#include "OneLauncher.h"
 #include "PathParts.h"
 #include "Version.h"
 
@@ -70,6 +71,7 @@ const wchar_t* const HelpLines[] = {
     L"  設定は、プログラムと同じフォルダの %INI% に保存されます。",
     L"  そのフォルダに %INI% がなく、作ることもできないとき (Program Files の",
     L"  下など) は、%APPDATA%\\Quorvane\\Quorvane.ini に保存されます。",
+    L"  いま使っている設定ファイル: %SETTINGS%",
     L"",
     L"■ コマンドライン",
     L"  %EXE% [バージョン]",
@@ -87,7 +89,7 @@ void ReplaceAll(std::wstring& text, const std::wstring& what, const std::wstring
 }
 } // namespace
 
-std::wstring BuiltInHelpText(const std::wstring& exePath) {
+std::wstring BuiltInHelpText(const std::wstring& exePath, const std::wstring& settingsFile) {
   std::wstring text;
   for (const wchar_t* line : HelpLines) {
     if (!text.empty()) text += L"\r\n";
@@ -97,6 +99,7 @@ std::wstring BuiltInHelpText(const std::wstring& exePath) {
   ReplaceAll(text, L"%EXE%", ExtractFileName(exePath));
   ReplaceAll(text, L"%VERSION%", QV_VERSION_TEXT_W);
   ReplaceAll(text, L"%FOLDER%", ExeDirOf(exePath));
+  ReplaceAll(text, L"%SETTINGS%", settingsFile);
   return text;
 }
 
@@ -112,7 +115,7 @@ TQuorvaneHelp::TQuorvaneHelp() {
 void TQuorvaneHelp::BuildControls() { BuildLayout(*this, Layout); }
 
 void TQuorvaneHelp::FormCreate(TObject*) {
-  Body->SetText(BuiltInHelpText(Application().ExeName()));
+  Body->SetText(BuiltInHelpText(Application().ExeName(), SettingsFile()));
   // The reader scrolls with the arrow keys at once; Enter and Esc still close.
   ActiveControl = Body;
 }

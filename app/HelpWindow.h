@@ -22,8 +22,8 @@ protected:
   void BuildControls() override;
 };
 
-// The text of the help for the program at exePath.
-std::wstring BuiltInHelpText(const std::wstring& exePath);
+// The text of the help for the program at exePath, which keeps its settings in settingsFile.
+std::wstring BuiltInHelpText(const std::wstring& exePath, const std::wstring& settingsFile);
 
 // Shows the help window, made at the first call and brought to the front at every later one.
 void ShowBuiltInHelp();
