@@ -3,7 +3,6 @@
 // going when the registry or the file fails.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -406,21 +405,6 @@ TEST_F(Behaviour, ASettingsFileThatCannotBeReadIsNeverOverwritten) {
 } // namespace
 
 namespace {
-// A drop as the shell hands it over: a DROPFILES header and the paths, each ended by a zero,
-// the list ended by one more.
-HGLOBAL ShellDrop(const std::vector<std::wstring>& paths) {
-  std::wstring list;
-  for (const auto& p : paths) list += p + L'\0';
-  list += L'\0';
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
-  auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
-  header->pFiles = sizeof(DROPFILES);
-  header->fWide = TRUE;
-  memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
-  GlobalUnlock(memory);
-  return memory;
-}
-
 TEST_F(Behaviour, FilesDroppedOnTheProjectsInProgressAreAppendedInOrderFoldersLeftOut) {
   WriteActives({Normal, L"C:\\Work\\One\\One.dpr"}, 1);
   Open();

@@ -226,18 +226,9 @@ TEST_F(PathEdit, DisabledControlGreysTextGlyphAndButton) {
   }
 }
 
-// A drop as the shell delivers it: a DROPFILES block with the wide paths, posted.
+// A drop as the shell delivers it, posted.
 void Drop(HWND target, const std::vector<std::wstring>& paths) {
-  std::wstring list;
-  for (const auto& p : paths) list += p + L'\0';
-  list += L'\0';
-  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
-  auto* drop = static_cast<DROPFILES*>(GlobalLock(mem));
-  drop->pFiles = sizeof(DROPFILES);
-  drop->fWide = TRUE;
-  std::memcpy(drop + 1, list.data(), list.size() * sizeof(wchar_t));
-  GlobalUnlock(mem);
-  PostMessageW(target, WM_DROPFILES, WPARAM(mem), 0);
+  PostMessageW(target, WM_DROPFILES, WPARAM(ShellDrop(paths)), 0);
 }
 
 TEST_F(PathEdit, DroppedFilesPutTheFirstIntoTheTextAndLeaveModifiedAlone) {

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <cstring>
+
 #include "Application.h"
 
 // Handles messages until pred holds or the time runs out; true when it held.
@@ -91,4 +96,19 @@ inline int DesignToScreen(int designPixels) {
   const int ppi = GetDeviceCaps(dc, LOGPIXELSY);
   ReleaseDC(nullptr, dc);
   return MulDiv(designPixels, ppi, 96);
+}
+
+// A drop as the shell hands it over: a DROPFILES block with the wide paths, each ended by a
+// zero, the list by one more. The receiver finishes it.
+inline HDROP ShellDrop(const std::vector<std::wstring>& paths) {
+  std::wstring list;
+  for (const auto& p : paths) list += p + L'\0';
+  list += L'\0';
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
+  auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+  header->pFiles = sizeof(DROPFILES);
+  header->fWide = TRUE;
+  std::memcpy(header + 1, list.data(), list.size() * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  return HDROP(memory);
 }
