@@ -94,7 +94,8 @@ xdotool key --delay 80 shift alt+o alt+s $downs
 sleep 0.5
 xdotool key --delay 80 shift Return
 window '^ShowSplash$' >/dev/null
-sleep 0.3
+# Mapped is not yet painted on a busy machine; the IDE's window comes three seconds later.
+sleep 1
 import -window root "$demo/splash.png"
 window '^Delphi \(stand-in\)$' >/dev/null
 sleep 0.3
