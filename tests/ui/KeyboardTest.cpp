@@ -58,7 +58,14 @@ TEST(DialogKeys, ArrowsCtrlTabAndTheDefaultFrame) {
   form.ActiveControl = form.Group->Button(0);
   form.Show();
   ASSERT_TRUE(FocusWindow(L"Dialog keys", form.Handle()));
-  auto keys = [](const std::wstring& k, const std::function<bool()>& done) { return SendKeys(k) && PumpUntil(done); };
+  // Each run's keys are all released before the next run types: xdotool runs are not waited
+  // for, and a Ctrl still down from Ctrl+Tab would turn the next Tab into a page turn.
+  auto keys = [](const std::wstring& k, const std::function<bool()>& done) {
+    const bool taken = SendKeys(k) && PumpUntil(done);
+    PumpUntil([] { return GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_TAB) >= 0; });
+    PumpFor(200);
+    return taken;
+  };
 
   // Down moves the selection and the focus with it; Up past the first wraps to the last.
   EXPECT_TRUE(keys(L"Down", [&] { return form.Group->ItemIndex() == 1 && form.Group->Button(1)->Focused(); }));
