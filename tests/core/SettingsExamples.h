@@ -2,6 +2,7 @@
 // What the settings tests, the bench and the fuzz target share: the example file and state,
 // the two handlers' use of the file (a fresh instance each, as the window makes one), and the
 // files that hold bytes outside their encoding.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ struct TByteCase {
   std::string Piece;
   std::wstring Text; // what Piece reads as
   bool Utf8;         // the file is UTF-8 ("通常起動" too), else code page 932
+  friend void PrintTo(const TByteCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 inline const std::vector<TByteCase>& ByteCases() {

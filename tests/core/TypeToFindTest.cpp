@@ -11,6 +11,7 @@ struct TCase {
   int current;
   const wchar_t* typed;
   int selected;
+  friend void PrintTo(const TCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TypeToFind : public testing::TestWithParam<TCase> {};
