@@ -127,7 +127,7 @@ void TForm::Show() {
   if (ActiveControl && ActiveControl->CanFocus())
     ActiveControl->SetFocus();
   else if (!GetFocus() || !IsChild(Handle(), GetFocus()))
-    SelectNext(true);
+    FocusStopAfter(GetFocus(), true);
 }
 
 void TForm::Close() {
@@ -188,39 +188,27 @@ void TForm::FocusChanged(TControl* focused) {
 void TForm::FocusableChanged(TControl* control) { SelectNextFrom(control); }
 
 void TForm::SelectNextFrom(TControl* from) {
-  std::vector<TControl*> stops;
-  CollectTabStops(stops);
-  // The tab stop that is or holds the control, so that a radio button or a page moves on too.
-  auto at = std::find_if(stops.begin(), stops.end(), [&](TControl* c) {
-    for (TControl* p = from; p; p = p->Parent())
-      if (p == c) return true;
-    return false;
-  });
-  const size_t n = stops.size(), first = at == stops.end() ? 0 : size_t(at - stops.begin()) + 1;
-  for (size_t k = 0; k < n; ++k)
-    if (TControl* c = stops[(first + k) % n]; c->CanFocus()) {
-      c->TabTarget()->SetFocus();
-      return;
-    }
   // Nothing can take it: the form keeps it, so that Enter and Esc still reach their buttons.
-  ::SetFocus(Handle());
+  if (!FocusStopAfter(from->Handle(), true)) ::SetFocus(Handle());
 }
 
-void TForm::SelectNext(bool forward) {
+bool TForm::FocusStopAfter(HWND from, bool forward) {
   std::vector<TControl*> stops;
   CollectTabStops(stops);
-  std::erase_if(stops, [](TControl* c) { return !c->CanFocus(); });
-  if (stops.empty()) return;
-  HWND focus = GetFocus();
-  auto at = std::find_if(stops.begin(), stops.end(), [&](TControl* c) { return c->Handle() == focus; });
-  if (at == stops.end()) // the focus is inside a stop, such as the edit of a combo box
-    at = std::find_if(stops.begin(), stops.end(), [&](TControl* c) { return IsChild(c->Handle(), focus); });
-  size_t i;
+  const size_t n = stops.size();
+  // The tab stop that is the window, else the one that holds it (the edit of a combo box, a
+  // radio button of a group); a page control holds its pages' stops, so the first look wins.
+  auto at = std::find_if(stops.begin(), stops.end(), [&](TControl* c) { return c->Handle() == from; });
   if (at == stops.end())
-    i = forward ? 0 : stops.size() - 1;
-  else
-    i = (size_t(at - stops.begin()) + (forward ? 1 : stops.size() - 1)) % stops.size();
-  stops[i]->TabTarget()->SetFocus();
+    at = std::find_if(stops.begin(), stops.end(), [&](TControl* c) { return from && IsChild(c->Handle(), from); });
+  // From outside every stop, forward starts at the first, backward at the last.
+  const size_t start = at != stops.end() ? size_t(at - stops.begin()) : forward ? n - 1 : 0;
+  for (size_t k = 1; k <= n; ++k)
+    if (TControl* c = stops[forward ? (start + k) % n : (start + n - k) % n]; c->CanFocus()) {
+      c->TabTarget()->SetFocus();
+      return true;
+    }
+  return false;
 }
 
 bool TForm::DialogKey(TControl* focused, UINT vk) {
@@ -233,7 +221,7 @@ bool TForm::DialogKey(TControl* focused, UINT vk) {
         if (c->CtrlTab(!KeyDown(VK_SHIFT))) return true;
       return false;
     }
-    SelectNext(!KeyDown(VK_SHIFT));
+    FocusStopAfter(GetFocus(), !KeyDown(VK_SHIFT));
     return true;
   case VK_RETURN:
   case VK_ESCAPE: {

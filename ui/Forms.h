@@ -107,7 +107,9 @@ private:
   // The first control below the form, depth first, that has the role.
   TControl* FindButton(bool (TControl::*role)() const) const;
   bool DialogKey(TControl* focused, UINT vk);
-  void SelectNext(bool forward);
+  // Moves the focus to the next tab stop after (or before) the one that is or holds from that
+  // can take it, wrapping at the ends; false when none can.
+  bool FocusStopAfter(HWND from, bool forward);
   // Moves the focus on from a control that can no longer hold it, as a dialog does.
   void SelectNextFrom(TControl* from);
   void Center(bool desktop);

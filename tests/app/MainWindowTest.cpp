@@ -296,4 +296,21 @@ TEST_F(Keyboard, TabFollowsTheTabOrder) {
   ASSERT_TRUE(Keys(L"Tab Tab Tab", [&] { return Quorvane->IDEVersion->Focused(); }));
   ASSERT_TRUE(Keys(L"shift+Tab", [&] { return Quorvane->AppExit->Focused(); }));
 }
+
+// A focused button in a page that gets disabled hands the focus to the next stop in that
+// page's tab order, not to the first one of the page.
+TEST_F(Keyboard, AFocusedButtonInAPageThatIsDisabledHandsTheFocusToTheNextStop) {
+  Quorvane->ActiveProjects->SetItems({L"通常起動", L"C:\\A.dpr", L"C:\\B.dpr"});
+  Quorvane->ActiveProjects->SetItemIndex(1);
+  Quorvane->ActiveProjectsClick(nullptr);
+  Quorvane->Down->SetFocus();
+  ASSERT_TRUE(Quorvane->Down->Focused());
+  // The other project goes, as a delete answered in a question does: one project cannot move.
+  Quorvane->ActiveProjects->Delete(2);
+  Quorvane->ActiveProjectsClick(nullptr);
+  ASSERT_FALSE(Quorvane->Down->Enabled());
+  ASSERT_TRUE(Quorvane->Delete->Enabled());
+  // Down(3) -> Add(4); Delete(0) leads the page and can take the focus, but is not next.
+  EXPECT_TRUE(Quorvane->Add->Focused()) << "focus on " << testing::PrintToString(FocusedName());
+}
 } // namespace
