@@ -18,11 +18,7 @@ void AnswerLaterStart(const std::wstring& version) {
     // A modal question or dialog disables the window: it is what the user has to answer
     // first, and a version changed under it could change what the answer does (the history
     // a Yes erases).
-    HWND question = nullptr;
-    ForEachThreadWindow([&](HWND w) {
-      if (!question && w != main && IsWindowVisible(w) && IsWindowEnabled(w) && w != app.Handle()) question = w;
-    });
-    if (question) SetForegroundWindow(question);
+    if (HWND question = app.ActiveCandidate()) SetForegroundWindow(question);
     return;
   }
   SetForegroundWindow(main);

@@ -50,6 +50,11 @@ public:
   void Minimize();
   void Restore();
 
+  // The window of ours the user means when the taskbar entry or a later start brings the
+  // program forward: the topmost visible and enabled one (a modal dialog rather than the form
+  // it disables).
+  HWND ActiveCandidate() const;
+
   // The error box: the message, captioned with the title, owned by the main form.
   void ShowException(const std::wstring& message);
   // WinHelp with the help file, owned by the main form.
@@ -63,9 +68,6 @@ public:
 
 private:
   void SetMainForm(TForm* form);
-  // The window of ours the user means when the taskbar entry is activated: the topmost
-  // visible and enabled one (a modal dialog rather than the form it disables).
-  HWND ActiveCandidate() const;
   // The session ends (log-off, shut-down): the main form saves what it would save at the
   // close now, since the process may be ended as soon as this returns.
   void EndSession();
