@@ -32,6 +32,9 @@ std::wstring LoadText(UINT id) {
   const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
   return length > 0 ? std::wstring(text, size_t(length)) : std::wstring();
 }
+
+// Where a project row's text starts: after its 16-pixel picture and a gap of 2.
+constexpr int RowTextLeft = 16 + 2;
 } // namespace
 
 // Version names compare like the system compares them without regard to case.
@@ -125,9 +128,7 @@ void TQuorvane::AddClick(TObject*) {
   dialog.Filter = LoadText(IDS_PROJECTFILTER);
   dialog.FilterIndex = 1;
   dialog.Options = ofHideReadOnly | ofEnableSizing;
-  if (!dialog.Execute()) return;
-  ActiveProjects->Add(dialog.FileName);
-  projectFiles_->Check(dialog.FileName);
+  if (dialog.Execute()) AddProject(dialog.FileName);
 }
 
 void TQuorvane::DeleteClick(TObject* sender) {
@@ -157,9 +158,7 @@ void TQuorvane::AddProjectActiveClick(TObject*) {
   // With no history entry selected there is nothing to add; an empty entry would only be
   // dropped again by the next save.
   if (HistoryProjects->ItemIndex() < 0) return;
-  const std::wstring path = ListSelectedText(*HistoryProjects);
-  ActiveProjects->Add(path);
-  projectFiles_->Check(path);
+  AddProject(ListSelectedText(*HistoryProjects));
 }
 
 void TQuorvane::IDEVersionClick(TObject*) {
@@ -205,7 +204,6 @@ void TQuorvane::ProjectsViewDrawItem(TListBox* control, int index, const RECT& r
     canvas.BrushColor = 0xE0F8FF;
     canvas.Font.Color = clBlack;
   } else {
-    // A selected row keeps the highlight colours, so that its text stays readable.
     canvas.BrushColor = clWindow;
     canvas.Font.Color = clWindowText;
   }
@@ -213,6 +211,7 @@ void TQuorvane::ProjectsViewDrawItem(TListBox* control, int index, const RECT& r
     // Entries that came by a way that asked no test are tested as they first show.
     const TFileState file = projectFiles_->State(t);
     if (file == fsUnknown) projectFiles_->Check(t);
+    // A selected row keeps the highlight colours, so that its text stays readable.
     if (file == fsMissing && !(state & ODS_SELECTED)) canvas.Font.Color = clGrayText;
   }
   canvas.FillRect(r);
@@ -221,7 +220,7 @@ void TQuorvane::ProjectsViewDrawItem(TListBox* control, int index, const RECT& r
   const bool dpr =
       CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, ExtractFileExt(t).c_str(), -1, L".dpr", -1) == CSTR_EQUAL;
   if (ImageList) ImageList->Draw(canvas.Handle(), r.left, r.top, (dpr || normal) ? 0 : 1);
-  r.left += 16 + 2;
+  r.left += RowTextLeft;
   const std::wstring name = ExtractFileName(t);
   canvas.DrawText(name, r, DT_VCENTER | DT_NOPREFIX);
   r.left += canvas.TextWidth(name);
@@ -240,8 +239,15 @@ std::wstring TQuorvane::ProjectsViewHint(TListBox* control, int index) {
   SIZE n{}, f{};
   GetTextExtentPoint32W(dc.get(), name.c_str(), int(name.size()), &n);
   GetTextExtentPoint32W(dc.get(), folder.c_str(), int(folder.size()), &f);
-  // As the row is drawn: the picture and 2 pixels, the name, the folder right after it.
-  return 16 + 2 + n.cx + f.cx > control->ClientWidth() ? t : std::wstring();
+  // As the row is drawn: the name after the picture, the folder right after the name.
+  return RowTextLeft + n.cx + f.cx > control->ClientWidth() ? t : std::wstring();
+}
+
+// Its file is tested at once, so that the count of missing projects knows it even before it
+// scrolls into sight.
+void TQuorvane::AddProject(const std::wstring& path) {
+  ActiveProjects->Add(path);
+  projectFiles_->Check(path);
 }
 
 void TQuorvane::CheckProjects(const TListBox& list) {

@@ -102,6 +102,8 @@ protected:
 
 private:
   void WireProjectLists();
+  // Appends an entry to the projects in progress, as every way of adding one does.
+  void AddProject(const std::wstring& path);
   void OpenProjectFolder(const std::wstring& path);
   std::vector<int> MissingProjects() const;
   std::unique_ptr<TRegistryHive> registry_;

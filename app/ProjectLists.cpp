@@ -55,13 +55,8 @@ bool TQuorvane::ActiveProjectsKeyDown(UINT vk) {
 
 void TQuorvane::ActiveProjectsDropFiles(const std::vector<std::wstring>& files) {
   // As the file dialog's "all files" pair allows any file; folders are no projects.
-  std::vector<std::wstring> added;
   for (const std::wstring& file : files)
-    if (!DirectoryExists(file)) {
-      ActiveProjects->Add(file);
-      added.push_back(file);
-    }
-  projectFiles_->Check(added);
+    if (!DirectoryExists(file)) AddProject(file);
 }
 
 void TQuorvane::ProjectsViewContextPopup(TListBox* list, POINT at) {
