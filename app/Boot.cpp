@@ -7,6 +7,7 @@
 #include "FileSystem.h"
 #include "LaunchPlan.h"
 #include "Main.h"
+#include "ScreenCursor.h"
 #include "Splash.h"
 #include "SystemError.h"
 #include "stdVCLCtrl.h"
@@ -74,17 +75,25 @@ void TQuorvane::BootClick(TObject*) {
   }
 
   IdeExitCode.reset();
-  const bool started = SpawnAndWait(IdeAppPath, plan.Parameters, SW_SHOW, wmPoll, WatchIdeStartup);
-  const DWORD error = GetLastError();
+  // The wait handles messages, and a version chosen meanwhile sets IdeAppPath anew: what the
+  // messages name is what was started.
+  const std::wstring program = IdeAppPath, noProgram = NoProgramText();
+  bool started = false;
+  DWORD error = 0;
+  {
+    const TScreenCursor starting(IDC_APPSTARTING);
+    started = SpawnAndWait(program, plan.Parameters, SW_SHOW, wmPoll, WatchIdeStartup);
+    error = GetLastError();
+  }
 
   if (ShowSplash) std::exchange(ShowSplash, nullptr)->Release();
   // Nothing was started, or what started ended without showing a window: say why and stay
   // open, so that another version can be chosen.
   if (!started) {
-    if (IdeAppPath.empty()) throw Exception(L"IDE を起動できません: " + NoProgramText());
-    throw Exception(L"IDE を起動できません: " + IdeAppPath + L"\n" + SystemErrorText(error));
+    if (program.empty()) throw Exception(L"IDE を起動できません: " + noProgram);
+    throw Exception(L"IDE を起動できません: " + program + L"\n" + SystemErrorText(error));
   }
-  if (IdeExitCode) throw Exception(L"IDE が起動中に終了しました: " + IdeAppPath + L"\n" + ExitCodeText(*IdeExitCode));
+  if (IdeExitCode) throw Exception(L"IDE が起動中に終了しました: " + program + L"\n" + ExitCodeText(*IdeExitCode));
   Close();
 }
 

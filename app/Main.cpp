@@ -1,5 +1,7 @@
 #include "Main.h"
 
+#include <exception>
+
 #include "Application.h"
 #include "CommandLine.h"
 #include "Dialogs.h"
@@ -73,13 +75,18 @@ void TQuorvane::FormCreate(TObject* sender) {
   const std::wstring wanted = ParamStr(GetCommandLineW(), 1);
   if (!wanted.empty()) IDEVersion->SetItemIndex(IndexOfText(*IDEVersion, wanted));
 
+  // A file that cannot be read (locked by another program) leaves this run on the defaults,
+  // told once the window is filled; the close then keeps the file as it is.
   TFormSettings s;
-  {
+  std::exception_ptr unread;
+  try {
     TMemIniFileEx ini(SettingsFile(), Files());
     s.Load(ini);
+    settingsLoaded_ = true;
+  } catch (const Exception&) {
+    unread = std::current_exception();
+    s = TFormSettings();
   }
-  // From here on the user's file has been read, so the close may write it back.
-  settingsLoaded_ = true;
   ActiveProjects->SetItems(s.Actives);
   CheckProjects(*ActiveProjects);
   NoProject->SetChecked(s.NoProject);
@@ -96,6 +103,7 @@ void TQuorvane::FormCreate(TObject* sender) {
   ActiveProjectsClick(sender);
   IDEVersionClick(sender);
   if (HistoryProjects->Count() > 0) HistoryProjects->SetItemIndex(0);
+  if (unread) std::rethrow_exception(unread);
 }
 
 void TQuorvane::FormDestroy(TObject*) {
@@ -103,8 +111,6 @@ void TQuorvane::FormDestroy(TObject*) {
   // must still learn that this run's changes are not kept.
   if (!settingsLoaded_)
     throw EFileError(L"設定ファイル \"" + SettingsFile() + L"\" は起動時に読み込めなかったため、今回の変更は保存されません。");
-  MakeSettingsFolder(SettingsFile());
-  TMemIniFileEx ini(SettingsFile(), Files());
   TFormSettings s;
   s.NoProject = NoProject->Checked();
   s.ShowHeapMemory = ShowHeapMemory->Checked();
@@ -114,7 +120,13 @@ void TQuorvane::FormDestroy(TObject*) {
   s.LastUseIDE = IDEVersion->Text();
   s.BootSnd = BootSound->Text();
   s.Actives = ActiveProjects->Items();
-  s.Save(ini);
+  try {
+    MakeSettingsFolder(SettingsFile());
+    TMemIniFileEx ini(SettingsFile(), Files());
+    s.Save(ini);
+  } catch (const Exception& e) {
+    throw EFileError(e.Message() + L"\n今回の変更は保存されません。");
+  }
 }
 
 void TQuorvane::ActiveProjectsClick(TObject*) {

@@ -95,6 +95,8 @@ public:
   std::optional<unsigned long> IdeExitCode;
   // Why the selected version cannot be started: none is registered, or it names no program.
   std::wstring NoProgramText() const;
+  // A launch waits for the IDE.
+  bool Booting() const { return booting_; }
 
 protected:
   void BuildControls() override;

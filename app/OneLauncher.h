@@ -1,12 +1,6 @@
 #pragma once
-// The settings file this run uses, and the main window's answer to a later start of the
-// program for the same file.
+// The settings file this run uses.
 #include <string>
 
 // Decided once per run, before anything reads or writes it.
 const std::wstring& SettingsFile();
-
-// Brings the main window to the front (restored when minimised) and selects the version a
-// later start named, as the user would select it; with a question open, that question comes
-// to the front instead and nothing is selected under it.
-void AnswerLaterStart(const std::wstring& version);

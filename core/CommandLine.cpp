@@ -1,11 +1,13 @@
 #include "CommandLine.h"
 
-std::wstring ParamStr(const std::wstring& commandLine, int index) {
+namespace {
+std::vector<std::wstring> Split(const std::wstring& commandLine) {
+  std::vector<std::wstring> args;
   size_t p = 0;
   const size_t n = commandLine.size();
-  for (int i = 0;; ++i) {
+  for (;;) {
     while (p < n && commandLine[p] <= L' ') ++p;
-    if (p >= n) return std::wstring();
+    if (p >= n) return args;
     std::wstring arg;
     bool quoted = false;
     while (p < n && (quoted || commandLine[p] > L' ')) {
@@ -15,6 +17,18 @@ std::wstring ParamStr(const std::wstring& commandLine, int index) {
         arg += commandLine[p];
       ++p;
     }
-    if (i == index) return arg;
+    args.push_back(std::move(arg));
   }
+}
+} // namespace
+
+std::wstring ParamStr(const std::wstring& commandLine, int index) {
+  const std::vector<std::wstring> args = Split(commandLine);
+  return index >= 0 && size_t(index) < args.size() ? args[size_t(index)] : std::wstring();
+}
+
+std::vector<std::wstring> ParamList(const std::wstring& commandLine) {
+  std::vector<std::wstring> args = Split(commandLine);
+  if (!args.empty()) args.erase(args.begin());
+  return args;
 }

@@ -182,7 +182,13 @@ void TApplication::Restore() {
 }
 
 LRESULT CALLBACK TApplication::WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-  TApplication& app = Application();
+  LRESULT result = 0;
+  CallHandler([&] { result = Application().HandleWindowMessage(wnd, msg, wp, lp); });
+  return result;
+}
+
+LRESULT TApplication::HandleWindowMessage(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  TApplication& app = *this;
   switch (msg) {
   case WM_ACTIVATE:
     // The taskbar activates the window that has the entry; the user means the form. Passed on
@@ -213,7 +219,7 @@ LRESULT CALLBACK TApplication::WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM 
   case WM_ENDSESSION:
     // Every top-level window is told; this one acts for the program. The system may end the
     // process as soon as the last of them has answered.
-    if (wp) CallHandler([&] { app.EndSession(); });
+    if (wp) app.EndSession();
     return 0;
   }
   return DefWindowProcW(wnd, msg, wp, lp);

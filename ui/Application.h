@@ -46,6 +46,8 @@ public:
   // a nested loop (a question, the wait for the IDE) or a later message box could trip over:
   // those go on as usual, and the loop of Run ends when it is next reached.
   void Terminate();
+  // Whether the program is to end: from the request on, through the forms' destruction.
+  bool Terminated() const { return terminated_; }
   // Hides the application's windows and leaves only the taskbar entry, and brings them back.
   void Minimize();
   void Restore();
@@ -72,6 +74,7 @@ private:
   // close now, since the process may be ended as soon as this returns.
   void EndSession();
   static LRESULT CALLBACK WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleWindowMessage(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
 
   // The main form: owned by the taskbar window, and closing it ends the program. Every other
   // form is owned by the main form, so that it has no taskbar entry of its own.

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "ErrorBox.h"
+#include "ScreenCursor.h"
 #include "Errors.h"
 
 namespace {
@@ -151,6 +152,11 @@ LRESULT CALLBACK TControl::StaticProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) 
     OwnWindows()[wnd] = self;
   }
   if (!self) return DefWindowProcW(wnd, msg, wp, lp);
+  // Asked of the child first, so that no control's own pointer shows through.
+  if (msg == WM_SETCURSOR && TScreenCursor::Current() && short(LOWORD(lp)) != HTERROR) {
+    SetCursor(TScreenCursor::Current());
+    return TRUE;
+  }
   LRESULT result = 0;
   CallHandler([&] { result = self->WndProc(msg, wp, lp); });
   if (msg == WM_NCDESTROY) {

@@ -277,6 +277,9 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   case WM_SYSCOMMAND:
     if ((wp & 0xFFF0) == SC_MINIMIZE && Host && Host->Minimizing(*this)) return 0;
     break;
+  case WM_ENABLE:
+    if (wp && OnEnable) OnEnable(this);
+    break;
   case WM_ACTIVATE:
     // Give the focus back to the control that had it when the window was left, or, when that
     // one was disabled or hidden meanwhile (a button that a question's answer disabled), to

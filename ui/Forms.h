@@ -58,6 +58,8 @@ public:
   void Create();
 
   TNotifyEvent OnCreate, OnDestroy, OnShow;
+  // The window was enabled again, as when a modal question that disabled it closes.
+  TNotifyEvent OnEnable;
   // F1 anywhere in the form.
   TNotifyEvent OnHelp;
   TFont Font;

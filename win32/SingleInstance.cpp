@@ -1,11 +1,18 @@
 #include "SingleInstance.h"
 
+#include "ErrorBox.h"
+#include "HandOver.h"
 #include "SettingsPlace.h"
 
 namespace {
 const wchar_t* const WindowClass = L"QuorvaneInstance";
-const ULONG_PTR HandOverMark = 0x51564831; // "QVH1": data of ours, not of a stray sender
+const ULONG_PTR HandOverMark = 0x51564832; // "QVH2": data of ours, not of a stray sender
 const UINT WM_HANDOVER = WM_APP + 1;
+// The first's answers to WM_COPYDATA; 0 is a refusal (not ours, or too late).
+const LRESULT AnswerTaken = 1, AnswerBusy = 2;
+// An answer given this close to the later start's deadline may reach it too late, and it
+// would tell its user that nothing answered while the first acts on the request.
+const ULONGLONG LateMargin = 500;
 
 // The path as the file system compares it: full, long names, upper case.
 std::wstring FoldedPath(const std::wstring& path) {
@@ -35,27 +42,38 @@ TSingleInstance::~TSingleInstance() {
   if (lock_ && first_) ReleaseMutex(lock_.get());
 }
 
-bool TSingleInstance::HandOver(const std::wstring& text) {
+THandOverResult TSingleInstance::HandOver(const std::vector<std::wstring>& args, DWORD limitMs) {
+  ULONGLONG deadline = GetTickCount64() + limitMs;
   for (;;) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline) return THandOverResult::hoNoAnswer;
     if (HWND w = FindWindowExW(HWND_MESSAGE, nullptr, WindowClass, name_.c_str())) {
       DWORD pid = 0;
       GetWindowThreadProcessId(w, &pid);
       // The user started this process, so it may pass the right to come to the front on.
       AllowSetForegroundWindow(pid);
-      COPYDATASTRUCT data{HandOverMark, DWORD(text.size() * sizeof(wchar_t)), const_cast<wchar_t*>(text.data())};
-      DWORD_PTR taken = 0;
-      if (SendMessageTimeoutW(w, WM_COPYDATA, 0, LPARAM(&data), SMTO_ABORTIFHUNG, 5000, &taken) && taken) return true;
+      const std::string block = EncodeHandOver({deadline, args});
+      COPYDATASTRUCT data{HandOverMark, DWORD(block.size()), const_cast<char*>(block.data())};
+      DWORD_PTR answer = 0;
+      // A hung first (no message handled for seconds) fails at once; one stopped or busy in
+      // a handler fails at the deadline. The message may still be handled after that: the
+      // deadline it carries tells the first not to act on it then.
+      if (SendMessageTimeoutW(w, WM_COPYDATA, 0, LPARAM(&data), SMTO_ABORTIFHUNG, DWORD(deadline - now), &answer)) {
+        if (answer == DWORD_PTR(AnswerTaken)) return THandOverResult::hoTaken;
+        // Alive, but launching, starting or ending: wait for it as long as it keeps answering.
+        if (answer == DWORD_PTR(AnswerBusy)) deadline = GetTickCount64() + limitMs;
+      }
     }
     const DWORD wait = WaitForSingleObject(lock_.get(), 100);
     if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) {
       first_ = true;
-      return false;
+      return THandOverResult::hoFirst;
     }
   }
 }
 
-void TSingleInstance::Listen(std::function<void(const std::wstring&)> received) {
-  received_ = std::move(received);
+void TSingleInstance::Listen(THandOverReceiver& receiver) {
+  receiver_ = &receiver;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = WindowProc;
@@ -65,33 +83,55 @@ void TSingleInstance::Listen(std::function<void(const std::wstring&)> received) 
   window_.reset(CreateWindowExW(0, WindowClass, name_.c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, this));
 }
 
+void TSingleInstance::Retry() {
+  if (window_ && !pending_.empty()) PostMessageW(window_.get(), WM_HANDOVER, 0, 0);
+}
+
 void TSingleInstance::StopListening() {
   window_.reset();
   pending_.clear();
-  received_ = nullptr;
+  receiver_ = nullptr;
+}
+
+LRESULT TSingleInstance::Take(const COPYDATASTRUCT& data) {
+  if (data.dwData != HandOverMark || data.cbData > 65536) return 0;
+  const std::optional<THandOver> handOver = DecodeHandOver(data.lpData, data.cbData);
+  if (!handOver || GetTickCount64() + LateMargin > handOver->Deadline) return 0;
+  if (!receiver_ || !receiver_->Accepting()) return AnswerBusy;
+  pending_.push_back(handOver->Args);
+  // Acted on later: the sender waits while we work, and whatever the answer opens (an error
+  // box) must not hold it.
+  if (!PostMessageW(window_.get(), WM_HANDOVER, 0, 0)) {
+    pending_.pop_back();
+    return AnswerBusy;
+  }
+  return AnswerTaken;
+}
+
+void TSingleInstance::Deliver() {
+  while (receiver_ && !pending_.empty()) {
+    std::vector<std::wstring> args = std::move(pending_.front());
+    pending_.pop_front();
+    // Taken off first: arguments whose handling failed (and was shown) are not tried again.
+    if (!receiver_->Received(args)) {
+      pending_.push_front(std::move(args));
+      return;
+    }
+  }
 }
 
 LRESULT CALLBACK TSingleInstance::WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCCREATE)
     SetWindowLongPtrW(wnd, GWLP_USERDATA, LONG_PTR(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
   auto* self = reinterpret_cast<TSingleInstance*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
+  if (!self || self->window_.get() != wnd) return DefWindowProcW(wnd, msg, wp, lp);
+  LRESULT result = 0;
   switch (msg) {
-  case WM_COPYDATA: {
-    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lp);
-    if (!self || data->dwData != HandOverMark || data->cbData % sizeof(wchar_t) != 0 || data->cbData > 65536) return FALSE;
-    const auto* text = static_cast<const wchar_t*>(data->lpData);
-    self->pending_.emplace_back(text, text + data->cbData / sizeof(wchar_t));
-    // Answered later: the sender waits while we work, and whatever the answer opens (an
-    // error box) must not hold it.
-    PostMessageW(wnd, WM_HANDOVER, 0, 0);
-    return TRUE;
-  }
+  case WM_COPYDATA:
+    CallHandler([&] { result = self->Take(*reinterpret_cast<const COPYDATASTRUCT*>(lp)); });
+    return result;
   case WM_HANDOVER:
-    if (self && !self->pending_.empty()) {
-      const std::wstring text = std::move(self->pending_.front());
-      self->pending_.pop_front();
-      if (self->received_) self->received_(text);
-    }
+    CallHandler([&] { self->Deliver(); });
     return 0;
   }
   return DefWindowProcW(wnd, msg, wp, lp);

@@ -1,14 +1,36 @@
 #pragma once
 // One launcher per settings file: the first start holds a lock named after the file's path
 // and a message window of the same name; a later start finds that window, hands it its
-// request and ends, so that two windows never save over each other's changes.
+// arguments and ends, so that two windows never save over each other's changes.
 #include <windows.h>
 
 #include <deque>
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "ScopedWin.h"
+
+// The first launcher's side of a hand-over.
+class THandOverReceiver {
+public:
+  // Whether a hand-over may be taken now. Asked while the later start waits for the answer,
+  // so it only looks at state; a launcher that is starting, launching or ending says no, and
+  // the later start waits until it answers yes or lets the lock go.
+  virtual bool Accepting() const = 0;
+  // A later start's arguments, its own name left out; runs from the message loop, never
+  // inside the later start's call. False when they cannot be acted on yet: they are kept and
+  // offered again at the next Retry.
+  virtual bool Received(const std::vector<std::wstring>& args) = 0;
+
+protected:
+  ~THandOverReceiver() = default;
+};
+
+enum class THandOverResult {
+  hoTaken,    // the first launcher took the arguments
+  hoFirst,    // the lock came free: this process holds it now and is the first
+  hoNoAnswer, // the first launcher did not answer within the limit
+};
 
 class TSingleInstance {
 public:
@@ -21,23 +43,27 @@ public:
   // Whether this process holds the lock.
   bool First() const { return first_; }
 
-  // In a later start: hands text to the first launcher, allowed to come to the front, and
-  // returns true. While the first has no window to take it (it is starting, or ending and
-  // still saving) this waits; false once the lock came free, this process holding it now.
-  bool HandOver(const std::wstring& text);
+  // In a later start: hands the arguments to the first launcher, which may then come to the
+  // front. Each answer that it is busy starts the limit again; no answer at all for
+  // limitMs, or none in time, gives hoNoAnswer.
+  THandOverResult HandOver(const std::vector<std::wstring>& args, DWORD limitMs);
 
-  // In the first: from now on until StopListening, a later start's text goes to received,
-  // on this thread, from the message loop (never inside the later start's call).
-  void Listen(std::function<void(const std::wstring&)> received);
+  // In the first: from now on until StopListening, later starts are answered and what they
+  // hand over goes to the receiver.
+  void Listen(THandOverReceiver& receiver);
+  // Offers the arguments the receiver could not act on yet again, from the message loop.
+  void Retry();
   void StopListening();
 
 private:
   static LRESULT CALLBACK WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT Take(const COPYDATASTRUCT& data);
+  void Deliver();
 
   std::wstring name_;
   TScopedHandle lock_;
   TScopedWindow window_;
-  std::function<void(const std::wstring&)> received_;
-  std::deque<std::wstring> pending_;
+  THandOverReceiver* receiver_ = nullptr;
+  std::deque<std::vector<std::wstring>> pending_;
   bool first_ = false;
 };

@@ -12,3 +12,10 @@ TEST(ParamStr, BlanksSeparateAndQuotesGroup) {
   EXPECT_EQ(ParamStr(L"Quorvane.exe", 1), L"");
   EXPECT_EQ(ParamStr(L"q.exe \"\"", 1), L"");
 }
+
+TEST(ParamList, TheArgumentsAfterTheProgramsName) {
+  EXPECT_EQ(ParamList(L"\"C:\\Program Files\\Quorvane.exe\"  7.0 \"C:\\New Dir\\N.dpr\" \"\""),
+            (std::vector<std::wstring>{L"7.0", L"C:\\New Dir\\N.dpr", L""}));
+  EXPECT_EQ(ParamList(L"Quorvane.exe  "), std::vector<std::wstring>{});
+  EXPECT_EQ(ParamList(L""), std::vector<std::wstring>{});
+}

@@ -1,16 +1,11 @@
-// Where the settings file lives on the disk, its save near the length limit, and the lock that
-// keeps one launcher per settings file.
+// Where the settings file lives on the disk, and its save near the length limit.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>
 
-#include <atomic>
-#include <thread>
-
 #include "Errors.h"
 #include "SettingsExamples.h"
 #include "SettingsLocation.h"
-#include "SingleInstance.h"
 #include "TextFileSystem.h"
 
 namespace {
@@ -89,62 +84,5 @@ TEST_F(SettingsPlaceOnWine, ANameNearTheLengthLimitStillSaves) {
   SaveLikeFormDestroy(exe, files, ExampleSettings());
   EXPECT_EQ(LoadLikeFormCreate(exe, files), ExampleSettings());
   EXPECT_EQ(Entries(), std::vector<std::wstring>{std::wstring(246, L'q') + L".ini"});
-}
-
-// Messages of this thread, until done or the time is up.
-template <class P> bool PumpUntil(P done, DWORD timeoutMs = 10000) {
-  for (const DWORD start = GetTickCount(); !done(); Sleep(10)) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-  }
-  return true;
-}
-
-TEST_F(SettingsPlaceOnWine, ALaterStartForTheSameFileHandsOverInAnyLetterCase) {
-  const std::wstring settings = dir + L"\\Quorvane.ini";
-  TSingleInstance first(settings);
-  ASSERT_TRUE(first.First());
-  std::vector<std::wstring> received;
-  first.Listen([&](const std::wstring& text) { received.push_back(text); });
-
-  // Later starts run on threads of their own, as in processes of their own the lock is held
-  // by another thread.
-  std::atomic<bool> handedOver = false, laterFirst = true;
-  std::thread later([&] {
-    TSingleInstance second(dir + L"\\..\\" + dir.substr(dir.rfind(L'\\') + 1) + L"\\QUORVANE.INI");
-    laterFirst = second.First();
-    if (!laterFirst) handedOver = second.HandOver(L"Delphi 7");
-  });
-  EXPECT_TRUE(PumpUntil([&] { return !received.empty(); }));
-  later.join();
-  EXPECT_FALSE(laterFirst);
-  EXPECT_TRUE(handedOver);
-  EXPECT_EQ(received, std::vector<std::wstring>{L"Delphi 7"});
-
-  std::atomic<bool> otherFirst = false;
-  std::thread other([&] { otherFirst = TSingleInstance(dir + L"\\Other.ini").First(); });
-  other.join();
-  EXPECT_TRUE(otherFirst) << "another settings file has a launcher of its own";
-}
-
-TEST_F(SettingsPlaceOnWine, ALaterStartWhileTheFirstEndsBecomesTheFirst) {
-  const std::wstring settings = dir + L"\\Quorvane.ini";
-  auto first = std::make_unique<TSingleInstance>(settings);
-  ASSERT_TRUE(first->First());
-  // The first has stopped listening (its window is gone, its file still being saved).
-  std::atomic<bool> handedOver = true, nowFirst = false, started = false;
-  std::thread later([&] {
-    TSingleInstance second(settings);
-    started = true;
-    handedOver = second.HandOver(L"Delphi 7");
-    nowFirst = second.First();
-  });
-  while (!started) Sleep(10);
-  Sleep(300);
-  first.reset();
-  later.join();
-  EXPECT_FALSE(handedOver);
-  EXPECT_TRUE(nowFirst);
 }
 } // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// The main window's answer to a later start of the program for the same settings file.
+#include <string>
+#include <vector>
+
+#include "SingleInstance.h"
+
+class TLaterStart : public THandOverReceiver {
+public:
+  // From the main window's first showing on; before it the window is still being made.
+  void Open() { open_ = true; }
+
+  // Not while the window is being made, a launch waits for the IDE, or the program ends: the
+  // later start then waits and, once this run has let the lock go, opens a window of its own.
+  bool Accepting() const override;
+
+  // The one entry point for what a later start hands over: its arguments, its own name left
+  // out. Brings the main window to the front (restored when minimised) and selects the
+  // version the first argument names, as the user would select it. With a question open,
+  // that question comes to the front instead, and the arguments wait until it is answered: a
+  // version changed under it could change what the answer does (the history a Yes erases).
+  bool Received(const std::vector<std::wstring>& args) override;
+
+private:
+  bool open_ = false;
+};

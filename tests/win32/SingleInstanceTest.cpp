@@ -1,0 +1,148 @@
+// One launcher per settings file: a later start hands its arguments over, waits while the first
+// is busy, gives up on one that does not answer, and what the first did not answer in time is
+// never acted on.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <thread>
+
+#include "SingleInstance.h"
+
+namespace {
+using TArgs = std::vector<std::wstring>;
+
+// The first launcher's side, recording what reaches it.
+class TRecorder : public THandOverReceiver {
+public:
+  bool accepting = true;
+  bool acting = true;
+  std::vector<TArgs> received;
+  bool Accepting() const override { return accepting; }
+  bool Received(const TArgs& args) override {
+    if (!acting) return false;
+    received.push_back(args);
+    return true;
+  }
+};
+
+// Messages of this thread, until done or the time is up.
+template <class P> bool PumpUntil(P done, DWORD timeoutMs = 10000) {
+  for (const DWORD start = GetTickCount(); !done(); Sleep(10)) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+  return true;
+}
+
+// A later start on a thread of its own: the lock is held per thread, as per process.
+class TLater {
+public:
+  TLater(const std::wstring& settings, TArgs args, DWORD limitMs)
+      : thread_([=, this] {
+          TSingleInstance later(settings);
+          wasFirst = later.First();
+          const DWORD start = GetTickCount();
+          if (!wasFirst) result = later.HandOver(args, limitMs);
+          took = GetTickCount() - start;
+          done = true;
+        }) {}
+  ~TLater() { thread_.join(); }
+  std::atomic<bool> done = false, wasFirst = true;
+  std::atomic<THandOverResult> result = THandOverResult::hoFirst;
+  std::atomic<DWORD> took = 0;
+
+private:
+  std::thread thread_;
+};
+
+class SingleInstance : public testing::Test {
+protected:
+  std::wstring dir;
+  void SetUp() override {
+    std::wstring temp(MAX_PATH + 1, L'\0');
+    temp.resize(GetTempPathW(DWORD(temp.size()), temp.data()));
+    dir = temp + L"qvinstance-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(dir.c_str(), nullptr);
+  }
+  void TearDown() override { RemoveDirectoryW(dir.c_str()); }
+};
+
+TEST_F(SingleInstance, ALaterStartForTheSameFileHandsOverItsArgumentsInAnyLetterCase) {
+  const std::wstring settings = dir + L"\\Quorvane.ini";
+  TSingleInstance first(settings);
+  ASSERT_TRUE(first.First());
+  TRecorder recorder;
+  first.Listen(recorder);
+  {
+    TLater later(dir + L"\\..\\" + dir.substr(dir.rfind(L'\\') + 1) + L"\\QUORVANE.INI",
+                 {L"Delphi 7", L"", L"C:\\作業 中\\a.dpr"}, 5000);
+    EXPECT_TRUE(PumpUntil([&] { return later.done.load(); }));
+    EXPECT_FALSE(later.wasFirst);
+    EXPECT_EQ(later.result, THandOverResult::hoTaken);
+  }
+  EXPECT_TRUE(PumpUntil([&] { return !recorder.received.empty(); }));
+  EXPECT_EQ(recorder.received, std::vector<TArgs>{(TArgs{L"Delphi 7", L"", L"C:\\作業 中\\a.dpr"})});
+
+  std::atomic<bool> otherFirst = false;
+  std::thread other([&] { otherFirst = TSingleInstance(dir + L"\\Other.ini").First(); });
+  other.join();
+  EXPECT_TRUE(otherFirst) << "another settings file has a launcher of its own";
+}
+
+TEST_F(SingleInstance, WhileTheFirstIsBusyTheLaterStartWaitsBeyondTheLimitAndBecomesTheFirstAtItsEnd) {
+  auto first = std::make_unique<TSingleInstance>(dir + L"\\Quorvane.ini");
+  TRecorder recorder;
+  recorder.accepting = false; // launching
+  first->Listen(recorder);
+  TLater later(dir + L"\\Quorvane.ini", {L"Delphi 6"}, 1000);
+  EXPECT_FALSE(PumpUntil([&] { return later.done.load(); }, 3000)) << "gave up on a first that answers";
+  // The first ends: its window goes, then its lock.
+  first->StopListening();
+  Sleep(300);
+  first.reset();
+  EXPECT_TRUE(PumpUntil([&] { return later.done.load(); }));
+  EXPECT_EQ(later.result, THandOverResult::hoFirst);
+  EXPECT_TRUE(recorder.received.empty());
+}
+
+TEST_F(SingleInstance, AFirstThatDoesNotAnswerIsGivenUpOnAndWhatCameTooLateIsNotActedOn) {
+  TSingleInstance first(dir + L"\\Quorvane.ini");
+  TRecorder recorder;
+  first.Listen(recorder);
+  {
+    // This thread handles no message until the later start has given up.
+    TLater later(dir + L"\\Quorvane.ini", {L"Delphi 6"}, 1000);
+    while (!later.done) Sleep(10);
+    EXPECT_EQ(later.result, THandOverResult::hoNoAnswer);
+    EXPECT_GE(later.took, 900u);
+    EXPECT_LT(later.took, 3000u);
+  }
+  PumpUntil([] { return false; }, 500);
+  EXPECT_TRUE(recorder.received.empty());
+
+  // And it answers the next one as before.
+  TLater next(dir + L"\\Quorvane.ini", {L"Delphi 7"}, 5000);
+  EXPECT_TRUE(PumpUntil([&] { return !recorder.received.empty(); }));
+  EXPECT_EQ(recorder.received, std::vector<TArgs>{TArgs{L"Delphi 7"}});
+}
+
+TEST_F(SingleInstance, ArgumentsTheReceiverCannotActOnYetAreOfferedAgainInOrder) {
+  TSingleInstance first(dir + L"\\Quorvane.ini");
+  TRecorder recorder;
+  recorder.acting = false; // a question is open
+  first.Listen(recorder);
+  for (const wchar_t* v : {L"Delphi 6", L"Delphi 7"}) {
+    TLater later(dir + L"\\Quorvane.ini", {v}, 5000);
+    EXPECT_TRUE(PumpUntil([&] { return later.done.load(); }));
+    EXPECT_EQ(later.result, THandOverResult::hoTaken);
+  }
+  PumpUntil([] { return false; }, 300);
+  EXPECT_TRUE(recorder.received.empty());
+  recorder.acting = true;
+  first.Retry();
+  EXPECT_TRUE(PumpUntil([&] { return recorder.received.size() == 2; }));
+  EXPECT_EQ(recorder.received, (std::vector<TArgs>{TArgs{L"Delphi 6"}, TArgs{L"Delphi 7"}}));
+}
+} // namespace
