@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "Errors.h"
 #include "Main.h"
 #include "PathParts.h"
 #include "ScopedWin.h"
@@ -100,6 +101,43 @@ TEST_F(Watch, StopFollowsTheVisibilityOfTheIdesWindow) {
   EXPECT_TRUE(Cycle(4000, false)) << "one visible among several";
   ShowWindow(ide.get(), SW_HIDE);
   EXPECT_FALSE(Cycle(5000)) << "all hidden";
+}
+
+// The pointer a control asks for when the mouse moves over it.
+HCURSOR PointerOver(HWND control) {
+  SendMessageW(control, WM_SETCURSOR, WPARAM(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  return GetCursor();
+}
+HCURSOR PointerDuringTheWait = nullptr;
+
+TEST_F(Watch, ThePointerShowsTheStartUntilTheWaitEnds) {
+  // A program that ends at once: one cycle of the wait, whose pump runs the timer.
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Borland\\Delphi\\Delphi7", 0, nullptr, 0, KEY_SET_VALUE,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const std::wstring app = L"C:\\windows\\system32\\hostname.exe";
+  RegSetValueExW(key, L"App", 0, REG_SZ, reinterpret_cast<const BYTE*>(app.c_str()), DWORD((app.size() + 1) * 2));
+  RegCloseKey(key);
+  Quorvane->IDEVersion->SetItems({L"Delphi7"});
+  Quorvane->IDEVersion->SetItemIndex(0);
+  Quorvane->IDEVersionClick(Quorvane);
+  Quorvane->Show();
+  const HWND list = Quorvane->ActiveProjects->Handle();
+  const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW), starting = LoadCursorW(nullptr, IDC_APPSTARTING);
+  ASSERT_EQ(PointerOver(list), arrow);
+
+  PointerDuringTheWait = nullptr;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    PointerDuringTheWait = PointerOver(Quorvane->ActiveProjects->Handle());
+  });
+  ASSERT_NE(timer, 0u);
+  // The program ended without a window of the IDE's: told, and the window stays.
+  EXPECT_THROW(Quorvane->BootClick(Quorvane), Exception);
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(PointerDuringTheWait, starting);
+  EXPECT_EQ(PointerOver(list), arrow);
 }
 
 // One second of silence, 8 kHz, 8 bits, mono.

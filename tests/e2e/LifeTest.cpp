@@ -14,6 +14,14 @@ protected:
     RegAdd(L"Delphi7", L"App", ide);
   }
 
+  std::wstring Version() const {
+    HWND box = Children(main, L"ComboBox")[0];
+    wchar_t text[128] = {};
+    const LRESULT i = SendMessageW(box, CB_GETCURSEL, 0, 0);
+    if (i >= 0) SendMessageW(box, CB_GETLBTEXT, i, LPARAM(text));
+    return text;
+  }
+
   bool Checked(const std::wstring& caption) const {
     return SendMessageW(Button(caption), BM_GETCHECK, 0, 0) == BST_CHECKED;
   }
@@ -54,6 +62,7 @@ TEST_P(FailedSave, ErrorBoxNamingTheFileStaysUntilAnsweredAndTheFileIsUntouched)
   HWND box = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (box = ErrorBox()) != nullptr; }));
   EXPECT_NE(BoxText(box).find(ini), std::wstring::npos) << testing::PrintToString(BoxText(box));
+  EXPECT_NE(BoxText(box).find(L"保存されません"), std::wstring::npos) << testing::PrintToString(BoxText(box));
   HWND ideWindow = IdeWindow();
   BoxStaysUntilEnter(box);
   EXPECT_TRUE(Ended());
@@ -67,24 +76,30 @@ TEST_P(FailedSave, ErrorBoxNamingTheFileStaysUntilAnsweredAndTheFileIsUntouched)
 INSTANTIATE_TEST_SUITE_P(Closes, FailedSave, testing::Values(TFailedSave{"Esc", false}, TFailedSave{"Launch", true}),
                          [](const testing::TestParamInfo<TFailedSave>& info) { return std::string(info.param.name); });
 
-TEST_F(Life, SettingsLockedAtStartAreNotOverwrittenAndTheCloseSaysSo) {
+// The run works on defaults: a version selected, the normal start selected, a launch without
+// an empty project; and the close keeps the file as it was.
+TEST_F(Life, SettingsLockedAtStartAreNotOverwrittenAndTheRunWorksOnDefaults) {
   SaveProjectSelected(MyProject);
   const std::wstring ini = dir + L"Quorvane.ini";
   const std::string before = Settings();
   HANDLE lock = CreateFileW(ini.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-  Spawn(L"Delphi7");
+  Spawn(L"");
   HWND box = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (box = ErrorBox()) != nullptr; })) << "the failed read is not told";
   PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
   ASSERT_TRUE(WaitFor([&] { return !ErrorBox(); }));
   CloseHandle(lock);
   WaitForMain();
+  EXPECT_EQ(Version(), L"Delphi7");
+  EXPECT_EQ(Actives(), std::vector<std::wstring>{L"通常起動"});
+  EXPECT_EQ(Selected(), 0);
   FocusMain();
-  Keys(L"Escape");
-  ASSERT_TRUE(WaitFor([&] { return (box = ErrorBox()) != nullptr; })) << "the close does not say the changes are lost";
+  Keys(L"Return");
+  ASSERT_TRUE(WaitFor([&] { return (box = ErrorBox()) != nullptr; }, 20000)) << "the close does not say the changes are lost";
   EXPECT_NE(BoxText(box).find(ini), std::wstring::npos) << testing::PrintToString(BoxText(box));
   EXPECT_NE(BoxText(box).find(L"保存されません"), std::wstring::npos) << testing::PrintToString(BoxText(box));
+  EXPECT_EQ(IdeCommandLines(), std::vector<std::wstring>{QuotedIde()});
   BoxStaysUntilEnter(box);
   EXPECT_TRUE(Ended());
   EXPECT_EQ(Settings(), before);
@@ -144,12 +159,19 @@ INSTANTIATE_TEST_SUITE_P(Keys, AfterDelete,
                          testing::Values(TAfterDelete{"Esc", L"Escape", false}, TAfterDelete{"Enter", L"Return", true}),
                          [](const testing::TestParamInfo<TAfterDelete>& info) { return std::string(info.param.name); });
 
+// Another version chosen during the wait: the message still names the program started.
 TEST_F(Life, IdeThatEndsWithoutAWindowIsReportedWithItsExitCode) {
-  SetIdeTiming(60000, 300);
+  RegAdd(L"Delphi6", L"App", L"C:\\D6\\delphi32.exe");
+  SetIdeTiming(60000, 2500);
   SetEnvironmentVariableW(L"QV_IDE_EXIT_CODE", L"3");
   Start(L"Delphi7");
   FocusMain();
   Keys(L"Return");
+  ASSERT_TRUE(WaitFor([&] { return !IdeCommandLines().empty(); }));
+  HWND versions = Children(main, L"ComboBox")[0];
+  SendMessageW(versions, CB_SETCURSEL, SendMessageW(versions, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(L"Delphi6")), 0);
+  PostMessageW(GetParent(versions), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(versions), CBN_SELCHANGE), LPARAM(versions));
+  ASSERT_TRUE(WaitFor([&] { return Version() == L"Delphi6"; }));
   HWND box = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (box = ErrorBox()) != nullptr; }));
   const std::wstring text = BoxText(box);

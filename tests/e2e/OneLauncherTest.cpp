@@ -3,6 +3,8 @@
 #include "Launcher.h"
 #include "SettingsExamples.h"
 
+#include <functional>
+
 namespace {
 
 class OneLauncher : public Launcher {
@@ -30,6 +32,49 @@ protected:
     CloseHandle(later.hThread);
     CloseHandle(later.hProcess);
     return code;
+  }
+
+  // Starts the program once more with args, without waiting for it.
+  bool SpawnLater(const std::wstring& args, PROCESS_INFORMATION& later) {
+    std::wstring cmd = L"\"" + exe + L"\" " + args;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    return CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &later);
+  }
+
+  // A visible top-level window of the process with the class, if one is open.
+  static HWND WindowOf(DWORD process, const wchar_t* cls) {
+    for (HWND w : VisibleTopLevel())
+      if (ProcessOf(w) == process && ClassOf(w) == cls) return w;
+    return nullptr;
+  }
+
+  // Sends a Unix signal to the launchers of this test that run now, found by the program's
+  // path in their command line and by their prefix; true once it is sent.
+  bool UnixSignal(const std::wstring& signal) {
+    // The folder's name is unique to this test run; "." stands for the path's backslash.
+    const std::wstring folder = dir.substr(0, dir.size() - 1);
+    const std::wstring pattern = folder.substr(folder.rfind(L'\\') + 1) + L".Quorvane[.]exe";
+    // A Unix program gives us no handle to wait on: it leaves a file when it is done.
+    const std::wstring unixMarker = L"/tmp/qv-signal-" + std::to_wstring(GetCurrentProcessId());
+    std::wstring winMarker = L"Z:" + unixMarker;
+    std::replace(winMarker.begin(), winMarker.end(), L'/', L'\\');
+    DeleteFileW(winMarker.c_str());
+    // Other prefixes run tests with the same folder names: only processes of this prefix.
+    std::wstring cmd = L"Z:\\usr\\bin\\sh -c \"for p in $(pgrep -f '" + pattern +
+                       L"'); do grep -qzx \\\"WINEPREFIX=$WINEPREFIX\\\" /proc/$p/environ && kill -" + signal +
+                       L" $p; done; touch " + unixMarker + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION p{};
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &p)) return false;
+    if (p.hThread) CloseHandle(p.hThread);
+    if (p.hProcess) CloseHandle(p.hProcess);
+    const bool done = WaitFor([&] { return GetFileAttributesW(winMarker.c_str()) != INVALID_FILE_ATTRIBUTES; });
+    DeleteFileW(winMarker.c_str());
+    // The signal reaches the process a moment after pkill returns.
+    Sleep(300);
+    return done;
   }
 
   HWND VersionBox() const {
@@ -100,7 +145,7 @@ TEST_F(OneLauncher, AMinimisedWindowComesBackToTheFront) {
   EXPECT_EQ(Version(), L"Delphi7");
 }
 
-TEST_F(OneLauncher, AnOpenQuestionComesToTheFrontAndKeepsItsVersion) {
+TEST_F(OneLauncher, AnOpenQuestionComesToTheFrontAndTheVersionFollowsItsAnswer) {
   Start(L"Delphi7");
   // りれきをすべてクリア asks before it erases the history of the version shown.
   PostMessageW(Button(L"りれきをすべてクリア(&C)"), BM_CLICK, 0, 0);
@@ -119,29 +164,83 @@ TEST_F(OneLauncher, AnOpenQuestionComesToTheFrontAndKeepsItsVersion) {
   Sleep(300);
   EXPECT_EQ(Version(), L"Delphi7");
 
-  // Yes still erases the history it asked about.
+  // Yes still erases the history it asked about; then the version handed over is selected.
   for (HWND b : Children(question, L"Button"))
     if (Text(b) == L"はい(&Y)") PostMessageW(b, BM_CLICK, 0, 0);
-  ASSERT_TRUE(WaitFor([&] { return History().empty(); }));
+  EXPECT_TRUE(WaitFor([&] { return Version() == L"Delphi6"; })) << "the version handed over was dropped";
+  EXPECT_TRUE(WaitFor([&] { return History() == std::vector<std::wstring>{L"C:\\Work\\Six\\Six.dpr"}; }));
   EXPECT_EQ(RunCommand(L"reg.exe query \"HKCU\\Software\\Borland\\Delphi\\Delphi7\\Closed Projects\" /v File_0"), 1u);
   EXPECT_EQ(RunCommand(L"reg.exe query \"HKCU\\Software\\Borland\\Delphi\\Delphi6\\Closed Projects\" /v File_0"), 0u);
 }
 
-TEST_F(OneLauncher, DuringTheLaunchWaitTheVersionIsTakenAndSavedAtTheEnd) {
-  SetIdeTiming(4000, 20000);
+TEST_F(OneLauncher, ALaterStartDuringTheLaunchWaitsAndThenOpensItsOwnWindowWithItsVersion) {
+  SetIdeTiming(4000, 60000);
   Start(L"Delphi7");
-  PostMessageW(Button(L"起動(&E)"), BM_CLICK, 0, 0);
+  FocusMain();
+  Keys(L"Return");
   ASSERT_TRUE(WaitFor([&] { return !IdeCommandLines().empty(); }));
 
-  // The wait handles messages about once a second; the later start is answered in it.
-  const DWORD startTick = GetTickCount();
-  EXPECT_EQ(StartLater(L"Delphi6"), 0u);
-  EXPECT_LT(GetTickCount() - startTick, 4000u);
-  EXPECT_TRUE(WaitFor([&] { return Version() == L"Delphi6"; }, 3000));
-
-  // The launch goes on as it began, and the close saves what was selected last.
+  PROCESS_INFORMATION later{};
+  ASSERT_TRUE(SpawnLater(L"Delphi6", later));
+  // The launch goes on as it began: the version shown stays the one started.
+  Sleep(2000);
+  EXPECT_EQ(Version(), L"Delphi7");
+  EXPECT_EQ(WaitForSingleObject(later.hProcess, 0), DWORD(WAIT_TIMEOUT)) << "the later start did not wait";
   ASSERT_TRUE(Ended(20000));
   EXPECT_EQ(IdeCommandLines(), std::vector<std::wstring>{QuotedIde()});
-  EXPECT_NE(Settings().find("LastUseIDE=Delphi6\r\n"), std::string::npos);
+  EXPECT_EQ(Saved().LastUseIDE, L"Delphi7");
+
+  // Then the later start is the launcher, with its own version.
+  pi = later;
+  WaitForMain();
+  EXPECT_EQ(ProcessOf(main), pi.dwProcessId);
+  EXPECT_EQ(Version(), L"Delphi6");
+  EXPECT_EQ(History(), std::vector<std::wstring>{L"C:\\Work\\Six\\Six.dpr"});
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(Saved().LastUseIDE, L"Delphi6");
+}
+
+TEST_F(OneLauncher, ALauncherThatDoesNotAnswerIsToldWithinTheLimitAndWorksOnAfterwards) {
+  SaveProjectSelected(L"C:\\Work\\My Project\\App.dpr");
+  Start(L"Delphi6");
+  const std::string before = Settings();
+  // Stopped as a debugger stops it; only the launcher running now matches.
+  ASSERT_TRUE(UnixSignal(L"STOP"));
+  struct TAtExit {
+    std::function<void()> f;
+    ~TAtExit() { f(); }
+  } resume{[this] { UnixSignal(L"CONT"); }};
+
+  PROCESS_INFORMATION later{};
+  const DWORD startTick = GetTickCount();
+  ASSERT_TRUE(SpawnLater(L"Delphi7", later));
+  HWND box = nullptr;
+  const bool told = WaitFor([&] { return (box = WindowOf(later.dwProcessId, L"#32770")) != nullptr; }, 15000);
+  const DWORD took = GetTickCount() - startTick;
+  if (!told) TerminateProcess(later.hProcess, 1);
+  ASSERT_TRUE(told) << "the later start waits unseen";
+  EXPECT_LT(took, 10000u);
+  EXPECT_EQ(Text(box), L"Quorvane");
+  EXPECT_NE(BoxText(box).find(L"応答しません"), std::wstring::npos) << testing::PrintToString(BoxText(box));
+  PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(later.hProcess, 10000), WAIT_OBJECT_0);
+  DWORD code = 0;
+  GetExitCodeProcess(later.hProcess, &code);
+  EXPECT_NE(code, 0u);
+  CloseHandle(later.hThread);
+  CloseHandle(later.hProcess);
+  EXPECT_EQ(Settings(), before);
+
+  // Going on, the first answers again; what it did not answer in time is not acted on.
+  ASSERT_TRUE(UnixSignal(L"CONT"));
+  Sleep(1000);
+  EXPECT_EQ(Version(), L"Delphi6");
+  EXPECT_EQ(StartLater(L"Delphi7"), 0u);
+  EXPECT_TRUE(WaitFor([&] { return Version() == L"Delphi7"; }));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(Saved().LastUseIDE, L"Delphi7");
+  EXPECT_EQ(Saved().Actives, (std::vector<std::wstring>{L"通常起動", L"C:\\Work\\My Project\\App.dpr"}));
 }
 } // namespace
