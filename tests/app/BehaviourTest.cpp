@@ -389,8 +389,11 @@ TEST_F(Behaviour, ASettingsFileThatCannotBeReadIsNeverOverwritten) {
     user.Join();
     EXPECT_NE(user.text.find(ini), std::wstring::npos) << testing::PrintToString(user.text);
   }
+  // The run works on the defaults: the normal start, and a version by the usual rule.
   EXPECT_EQ(Quorvane->ActiveProjects->Items(), Items{Normal});
-  EXPECT_EQ(Quorvane->IDEVersion->Text(), L""); // the later steps did not run
+  EXPECT_EQ(Quorvane->ActiveProjects->ItemIndex(), 0);
+  EXPECT_EQ(Quorvane->IDEVersion->Text(), L"5.0");
+  EXPECT_EQ(IdeAppPath, L"C:\\Borland\\Delphi5\\Bin\\delphi32.exe");
   CloseHandle(lock);
   {
     // The close writes nothing, and says that this run's changes are not kept.
