@@ -9,6 +9,8 @@ bool TLaterStart::Accepting() const {
 
 bool TLaterStart::Received(const std::vector<std::wstring>& args) {
   TApplication& app = Application();
+  // Taken just before a launch began or the program began to end: those decide, and nothing
+  // is kept to surprise the user later.
   if (!Quorvane || !Accepting()) return true;
   if (app.Handle() && IsIconic(app.Handle())) SendMessageW(app.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
   const HWND main = Quorvane->Handle();
