@@ -128,7 +128,7 @@ TEST_F(Watch, ThePointerShowsTheStartUntilTheWaitEnds) {
   ASSERT_EQ(PointerOver(list), arrow);
 
   PointerDuringTheWait = nullptr;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) CALLBACK {
     KillTimer(nullptr, id);
     PointerDuringTheWait = PointerOver(Quorvane->ActiveProjects->Handle());
   });
