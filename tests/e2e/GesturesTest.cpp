@@ -44,12 +44,14 @@ protected:
     const int height = int(SendMessageW(ActiveList(), LB_GETITEMHEIGHT, 0, 0));
     RECT client;
     GetClientRect(ActiveList(), &client);
+    POINT origin{0, 0};
+    ClientToScreen(ActiveList(), &origin);
     const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
-    HDC dc = GetDC(ActiveList());
+    HDC screen = GetDC(nullptr);
     int n = 0;
     for (int y = row * height; y < (row + 1) * height; ++y)
-      for (int x = 20; x < client.right; ++x) n += GetPixel(dc, x, y) == grey;
-    ReleaseDC(ActiveList(), dc);
+      for (int x = 20; x < client.right; ++x) n += GetPixel(screen, origin.x + x, origin.y + y) == grey;
+    ReleaseDC(nullptr, screen);
     return n > 20;
   }
   // Another window comes to the front, then the launcher again, as when the user switches
