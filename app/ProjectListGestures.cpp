@@ -82,8 +82,7 @@ void TProjectListGestures::ContextPopup(TListBox* list, int index, POINT at) {
     const std::wstring path = list->Item(index);
     menu.Items.push_back({L"起動(&E)", [this](TObject*) { Press(parts_.Boot); }, true});
     menu.Items.push_back({L"フォルダを開く(&F)", [path](TObject*) { OpenProjectFolder(path); }, file});
-    menu.Items.push_back(
-        {L"パスをコピー(&C)", [this, path](TObject*) { CopyTextToClipboard(window_, path); }, file});
+    menu.Items.push_back({L"パスをコピー(&C)", [this, path](TObject*) { CopyTextToClipboard(window_, path); }, file});
     menu.Items.push_back({L"-", nullptr, true});
     if (actives)
       menu.Items.push_back({L"削除(&D)", [this](TObject*) { Press(parts_.Delete); }, parts_.Delete->Enabled()});

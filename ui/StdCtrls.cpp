@@ -239,7 +239,8 @@ void TListBox::DeleteItems(std::vector<int> indexes) {
   std::sort(indexes.begin(), indexes.end());
   indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
   if (indexes.empty()) return;
-  if (indexes.front() < 0 || indexes.back() >= Count()) RaiseIndexError(indexes.front() < 0 ? indexes.front() : indexes.back());
+  if (indexes.front() < 0 || indexes.back() >= Count())
+    RaiseIndexError(indexes.front() < 0 ? indexes.front() : indexes.back());
   const int selected = ItemIndex(), top = TopIndex();
   std::vector<std::wstring> kept;
   kept.reserve(items_.size() - indexes.size());

@@ -471,7 +471,8 @@ TEST_F(Behaviour, RightClickOnTheEmptyPartOffersOnlyWhatConcernsTheWholeList) {
   TListBox* list = Quorvane->ActiveProjects;
   const int height = int(SendMessageW(list->Handle(), LB_GETITEMHEIGHT, 0, 0));
   EXPECT_EQ(MenuOfRightClick(list, {60, 2 * height + height / 2}),
-            (Items{L"起動(&E)", L"フォルダを開く(&F)", L"パスをコピー(&C)", L"削除(&D)", L"見つからないプロジェクトを削除(&R)"}));
+            (Items{L"起動(&E)", L"フォルダを開く(&F)", L"パスをコピー(&C)", L"削除(&D)",
+                   L"見つからないプロジェクトを削除(&R)"}));
   EXPECT_EQ(list->ItemIndex(), 2);
   EXPECT_EQ(MenuOfRightClick(list, {60, list->ClientHeight() - 4}),
             (Items{L"追加(&A)...", L"見つからないプロジェクトを削除(&R)"}));
@@ -488,7 +489,8 @@ TEST_F(Behaviour, RemovingMissingProjectsTestsEveryFileAgainThenNamesWhatIsGone)
   CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring stays = folder + L"Stays.dpr", goes = folder + L"Goes.dpr", back = folder + L"Back.dpr",
                      gone = folder + L"Gone.dpr";
-  for (const auto& f : {stays, goes}) CloseHandle(CreateFileW(f.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  for (const auto& f : {stays, goes})
+    CloseHandle(CreateFileW(f.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
   WriteActives({Normal, stays, goes, back, gone}, 1);
   Open();
   ASSERT_TRUE(PumpUntil([] { return !Quorvane->ProjectMarks().Pending(); }));

@@ -25,10 +25,12 @@ TEST_P(Question, NamesTheFirstFewAndCountsTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Gone, Question,
     testing::Values(TCase{1, L"見つからないプロジェクトを 1 件削除しますか？\n\nC:\\Work\\P1\\P.dpr"},
-                    TCase{5, L"見つからないプロジェクトを 5 件削除しますか？\n\nC:\\Work\\P1\\P.dpr\nC:\\Work\\P2\\P.dpr\n"
-                             L"C:\\Work\\P3\\P.dpr\nC:\\Work\\P4\\P.dpr\nC:\\Work\\P5\\P.dpr"},
-                    TCase{6, L"見つからないプロジェクトを 6 件削除しますか？\n\nC:\\Work\\P1\\P.dpr\nC:\\Work\\P2\\P.dpr\n"
-                             L"C:\\Work\\P3\\P.dpr\nC:\\Work\\P4\\P.dpr\nほか 2 件"},
+                    TCase{5,
+                          L"見つからないプロジェクトを 5 件削除しますか？\n\nC:\\Work\\P1\\P.dpr\nC:\\Work\\P2\\P.dpr\n"
+                          L"C:\\Work\\P3\\P.dpr\nC:\\Work\\P4\\P.dpr\nC:\\Work\\P5\\P.dpr"},
+                    TCase{6,
+                          L"見つからないプロジェクトを 6 件削除しますか？\n\nC:\\Work\\P1\\P.dpr\nC:\\Work\\P2\\P.dpr\n"
+                          L"C:\\Work\\P3\\P.dpr\nC:\\Work\\P4\\P.dpr\nほか 2 件"},
                     TCase{25000, L"見つからないプロジェクトを 25000 件削除しますか？\n\nC:\\Work\\P1\\P.dpr\n"
                                  L"C:\\Work\\P2\\P.dpr\nC:\\Work\\P3\\P.dpr\nC:\\Work\\P4\\P.dpr\nほか 24996 件"}),
     [](const testing::TestParamInfo<TCase>& info) { return "Gone" + std::to_string(info.param.gone); });

@@ -105,8 +105,7 @@ TEST_F(FileChecker, ARefusedPostIsTriedAgainAndNoAnswerIsLost) {
     TFileChecker checker(wnd.get(), Checked, AnyAttributes, RefuseFirstPosts);
     const std::wstring present = Touch(L"here.dpr"), missing = (dir / L"gone.dpr").wstring();
     checker.Check(std::vector<std::wstring>{present, missing});
-    while (checker.Pending())
-      ASSERT_TRUE(ReceiveOne(checker)) << "answers were left unannounced";
+    while (checker.Pending()) ASSERT_TRUE(ReceiveOne(checker)) << "answers were left unannounced";
     EXPECT_EQ(checker.State(present), fsPresent);
     EXPECT_EQ(checker.State(missing), fsMissing);
   }
