@@ -7,6 +7,7 @@
 #include "FileSystem.h"
 #include "LaunchPlan.h"
 #include "Main.h"
+#include "ProjectVersions.h"
 #include "Splash.h"
 #include "SystemError.h"
 #include "stdVCLCtrl.h"
@@ -63,6 +64,9 @@ void TQuorvane::BootClick(TObject*) {
   state.SplashFileExists = FileExists(ExeDir + L"Splash.bmp");
   state.IdeRunning = FindWindowW(IdeWindowClass, nullptr) != nullptr;
   const TLaunchPlan plan = PlanLaunch(state);
+  // Read before the wait, whose message pump lets the user choose another version meanwhile.
+  const std::wstring version = IDEVersion->Text();
+  const bool activeEntry = !state.HistoryPage && !state.NormalBootItem;
 
   // The radio group shows the settled choice, and the window's save keeps it.
   if (plan.Splash != state.Splash) SplashScreen->SetItemIndex(plan.Splash);
@@ -85,6 +89,7 @@ void TQuorvane::BootClick(TObject*) {
     throw Exception(L"IDE を起動できません: " + IdeAppPath + L"\n" + SystemErrorText(error));
   }
   if (IdeExitCode) throw Exception(L"IDE が起動中に終了しました: " + IdeAppPath + L"\n" + ExitCodeText(*IdeExitCode));
+  if (activeEntry) Versions->Started(state.Project, version);
   Close();
 }
 

@@ -10,10 +10,12 @@
 #include "IdeRegistry.h"
 #include "OneLauncher.h"
 #include "PathParts.h"
+#include "ProjectVersions.h"
 #include "Registry.h"
 #include "ResourceIds.h"
 #include "SettingsLocation.h"
 #include "SystemError.h"
+#include "TaskbarJumpList.h"
 #include "TextFileSystem.h"
 #include "stdDialogs.h"
 #include "stdFiles.h"
@@ -81,6 +83,7 @@ void TQuorvane::FormCreate(TObject* sender) {
   // From here on the user's file has been read, so the close may write it back.
   settingsLoaded_ = true;
   ActiveProjects->SetItems(s.Actives);
+  Versions->Load(s.Versions);
   CheckProjects(*ActiveProjects);
   NoProject->SetChecked(s.NoProject);
   ShowHeapMemory->SetChecked(s.ShowHeapMemory);
@@ -114,7 +117,10 @@ void TQuorvane::FormDestroy(TObject*) {
   s.LastUseIDE = IDEVersion->Text();
   s.BootSnd = BootSound->Text();
   s.Actives = ActiveProjects->Items();
+  s.Versions = Versions->All();
   s.Save(ini);
+  if (!jumpList_) jumpList_ = std::make_unique<TTaskbarJumpList>();
+  jumpList_->Write(Application().ExeName(), s.Actives, s.Versions);
 }
 
 void TQuorvane::ActiveProjectsClick(TObject*) {

@@ -15,7 +15,9 @@
 #include "stdFiles.h"
 #include "stdMedia.h"
 
+class TProjectVersions;
 class TRegistryHive;
+class TTaskbarJumpList;
 class TTextFileSystem;
 
 class TQuorvane : public TForm {
@@ -52,6 +54,8 @@ public:
   TButton* AppExit = nullptr;
   TComboBox* IDEVersion = nullptr;
   std::unique_ptr<TImageList> ImageList;
+  // The version each project in progress was last started with.
+  std::unique_ptr<TProjectVersions> Versions;
 
   void FormCreate(TObject* sender);
   void FormDestroy(TObject* sender);
@@ -114,6 +118,7 @@ private:
   // Whether the creation got as far as reading the settings file.
   bool settingsLoaded_ = false;
   bool booting_ = false; // a launch waits for the IDE
+  std::unique_ptr<TTaskbarJumpList> jumpList_;
 };
 
 extern TQuorvane* Quorvane;

@@ -3,6 +3,7 @@
 #include "FileSystem.h"
 #include "Layout.h"
 #include "Main.h"
+#include "ProjectVersions.h"
 #include "ResourceIds.h"
 
 namespace {
@@ -81,4 +82,5 @@ void TQuorvane::BuildControls() {
   if (images.LoadFromResource(GetModuleHandleW(nullptr), IDB_PROJECTIMAGES))
     ImageList->AddMasked(images.Handle(), 0xFF00FF);
   WireProjectLists();
+  Versions = std::make_unique<TProjectVersions>(*this);
 }

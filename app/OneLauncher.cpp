@@ -1,6 +1,7 @@
 #include "OneLauncher.h"
 
 #include "Application.h"
+#include "DirectStart.h"
 #include "Main.h"
 #include "SettingsLocation.h"
 
@@ -9,7 +10,9 @@ const std::wstring& SettingsFile() {
   return file;
 }
 
-void AnswerLaterStart(const std::wstring& version) {
+void AnswerLaterStart(const std::wstring& text) {
+  const TStartArguments request = HandedOver(text);
+  const std::wstring& version = request.Version;
   TApplication& app = Application();
   if (!Quorvane) return;
   if (app.Handle() && IsIconic(app.Handle())) SendMessageW(app.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
@@ -22,6 +25,10 @@ void AnswerLaterStart(const std::wstring& version) {
     return;
   }
   SetForegroundWindow(main);
+  if (!request.Project.empty()) {
+    CallHandler([&] { TDirectStart(*Quorvane).Start(request); });
+    return;
+  }
   const int index = IndexOfText(*Quorvane->IDEVersion, version);
   // The version already shown stays as it is, with its history's selection.
   if (index < 0 || index == Quorvane->IDEVersion->ItemIndex()) return;

@@ -7,6 +7,7 @@
 const std::wstring& SettingsFile();
 
 // Brings the main window to the front (restored when minimised) and selects the version a
-// later start named, as the user would select it; with a question open, that question comes
-// to the front instead and nothing is selected under it.
-void AnswerLaterStart(const std::wstring& version);
+// later start named, as the user would select it, or starts the project it named as a
+// double-click would; with a question open, that question comes to the front instead and
+// nothing is selected or started under it.
+void AnswerLaterStart(const std::wstring& request);

@@ -4,6 +4,9 @@
 
 #include "Application.h"
 #include "CommandLine.h"
+#include "DirectStart.h"
+#include "ErrorBox.h"
+#include "JumpList.h"
 #include "Main.h"
 #include "OneLauncher.h"
 #include "PathParts.h"
@@ -15,15 +18,21 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   ExeDir = ExeDirOf(exe);
   app.HelpFile = ChangeFileExt(exe, L".hlp");
 
-  // A later start for the same settings file hands its version to the launcher already
-  // open and ends, without reading or writing the file.
+  // Before any window, so that the taskbar button and the jump list belong together.
+  SetQuorvaneAppId();
+  const TStartArguments request = StartRequest(GetCommandLineW());
+
+  // A later start for the same settings file hands its version and project to the launcher
+  // already open and ends, without reading or writing the file.
   TSingleInstance instance(SettingsFile());
-  if (!instance.First() && instance.HandOver(ParamStr(GetCommandLineW(), 1))) return 0;
+  if (!instance.First() && instance.HandOver(HandOverText(request))) return 0;
 
   app.Initialize();
   app.Title = L"Quorvane";
   app.CreateForm(Quorvane);
   instance.Listen(AnswerLaterStart);
+  // A project on the command line starts at once; the window shows only if it cannot.
+  if (!request.Project.empty()) CallHandler([&] { TDirectStart(*Quorvane).StartHidden(request); });
   app.Run();
   instance.StopListening();
   app.DestroyForms();
