@@ -165,7 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   QV_CHECK(back.Actives == ListAfterReload(s.Actives, encodeEmpty));
   // A version comes back only for an entry of the list, and only as given to an entry that
   // reloads as that one.
-  for (const auto& [path, version] : back.Versions) {
+  for (const auto& kept : back.Versions) {
+    const std::wstring &path = kept.first, &version = kept.second;
     QV_CHECK(std::find(back.Actives.begin() + 1, back.Actives.end(), path) != back.Actives.end());
     QV_CHECK(std::any_of(s.Versions.begin(), s.Versions.end(), [&](const auto& given) {
       return given.second == version && ListAfterReload({given.first}, false) == std::vector<std::wstring>{path};
