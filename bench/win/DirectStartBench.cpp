@@ -3,7 +3,6 @@
 // start to its window being visible. With the stand-in IDE as the IDE's program.
 //   DirectStartBench [runs]   (default 8 of each)
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,22 +32,18 @@ template <class P> bool WaitFor(P pred, DWORD timeoutMs) {
   }
 }
 
-// The creation time of a running process with the file name, if one runs.
-bool ProcessCreated(const wchar_t* name, FILETIME& created) {
-  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snap == INVALID_HANDLE_VALUE) return false;
-  PROCESSENTRY32W e{};
-  e.dwSize = sizeof e;
-  bool found = false;
-  for (BOOL more = Process32FirstW(snap, &e); more && !found; more = Process32NextW(snap, &e)) {
-    if (_wcsicmp(e.szExeFile, name) != 0) continue;
-    if (HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, e.th32ProcessID)) {
-      FILETIME exit, kernel, user;
-      found = GetProcessTimes(p, &created, &exit, &kernel, &user) != 0;
-      CloseHandle(p);
-    }
-  }
-  CloseHandle(snap);
+// The creation time of the process that made the first window of the class, once one exists:
+// the stand-in IDE makes its window first thing, and a window is found far more cheaply than a
+// process, so the polling takes little from the launcher it measures.
+bool ProcessCreated(const wchar_t* windowClass, FILETIME& created) {
+  HWND w = FindWindowW(windowClass, nullptr);
+  DWORD pid = 0;
+  if (!w || !GetWindowThreadProcessId(w, &pid)) return false;
+  HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!p) return false;
+  FILETIME exit, kernel, user;
+  const bool found = GetProcessTimes(p, &created, &exit, &kernel, &user) != 0;
+  CloseHandle(p);
   return found;
 }
 
@@ -105,7 +100,7 @@ public:
     PROCESS_INFORMATION pi{};
     if (!Spawn(L"\"" + project_ + L"\"", pi)) return -1;
     FILETIME created{};
-    const bool seen = WaitFor([&] { return ProcessCreated(L"delphi32.exe", created); }, 20000);
+    const bool seen = WaitFor([&] { return ProcessCreated(L"TAppBuilder", created); }, 20000);
     WaitForSingleObject(pi.hProcess, 20000);
     End(pi);
     CloseWindowsOf(L"TAppBuilder");
