@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "FileSystem.h"
 #include "LaunchPlan.h"
+#include "DirectStart.h"
 #include "Main.h"
 #include "ProjectVersions.h"
 #include "Splash.h"
@@ -78,8 +79,14 @@ void TQuorvane::BootClick(TObject*) {
   }
 
   IdeExitCode.reset();
-  const bool started = SpawnAndWait(IdeAppPath, plan.Parameters, SW_SHOW, wmPoll, WatchIdeStartup);
-  const DWORD error = GetLastError();
+  bool started = true;
+  DWORD error = 0;
+  if (const std::unique_ptr<TStartedIde> early = std::move(StartedIde)) {
+    WaitForSpawned(early->Program, early->Parameters, early->Info, wmPoll, WatchIdeStartup);
+  } else {
+    started = SpawnAndWait(IdeAppPath, plan.Parameters, SW_SHOW, wmPoll, WatchIdeStartup);
+    error = GetLastError();
+  }
 
   if (ShowSplash) std::exchange(ShowSplash, nullptr)->Release();
   // Nothing was started, or what started ended without showing a window: say why and stay

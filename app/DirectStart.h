@@ -2,6 +2,9 @@
 // `Quorvane.exe [VERSION] PROJECT`: the project started at once, as Boot starts an entry of the
 // projects in progress, without the window showing first; and the same for a project that a
 // later start hands over to the window already open.
+#include <windows.h>
+
+#include <memory>
 #include <string>
 
 #include "StartArguments.h"
@@ -16,8 +19,23 @@ TStartArguments StartRequest(const std::wstring& commandLine);
 std::wstring HandOverText(const TStartArguments& request);
 TStartArguments HandedOver(const std::wstring& text);
 
+// An IDE started before the window was made; Boot waits for it instead of starting one.
+struct TStartedIde {
+  std::wstring Program, Parameters;
+  PROCESS_INFORMATION Info{};
+  TStartedIde() = default;
+  ~TStartedIde();
+  TStartedIde(const TStartedIde&) = delete;
+  TStartedIde& operator=(const TStartedIde&) = delete;
+};
+
 class TDirectStart {
 public:
+  // Before the window exists: starts the IDE as Boot will compose its start from the saved
+  // settings, so that the IDE need not wait for the window to be made. Nothing when anything
+  // is amiss; Start then says what.
+  static std::unique_ptr<TStartedIde> StartEarly(const TStartArguments& request);
+
   explicit TDirectStart(TQuorvane& window) : window_(window) {}
 
   // The project becomes the selected entry of the projects in progress (added at the end when

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "Dialogs.h"
+#include "DirectStart.h"
 #include "Errors.h"
 #include "FileSystem.h"
 #include "FormSettings.h"

@@ -16,6 +16,7 @@
 #include "stdMedia.h"
 
 class TProjectVersions;
+struct TStartedIde;
 class TRegistryHive;
 class TTaskbarJumpList;
 class TTextFileSystem;
@@ -56,6 +57,8 @@ public:
   std::unique_ptr<TImageList> ImageList;
   // The version each project in progress was last started with.
   std::unique_ptr<TProjectVersions> Versions;
+  // An IDE a direct start started before the window was made: Boot waits for it.
+  std::unique_ptr<TStartedIde> StartedIde;
 
   void FormCreate(TObject* sender);
   void FormDestroy(TObject* sender);

@@ -27,12 +27,19 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   TSingleInstance instance(SettingsFile());
   if (!instance.First() && instance.HandOver(HandOverText(request))) return 0;
 
+  // A project on the command line starts at once, before the window is made; the window
+  // shows only if it cannot.
+  std::unique_ptr<TStartedIde> early;
+  if (!request.Project.empty()) early = TDirectStart::StartEarly(request);
+
   app.Initialize();
   app.Title = L"Quorvane";
   app.CreateForm(Quorvane);
   instance.Listen(AnswerLaterStart);
-  // A project on the command line starts at once; the window shows only if it cannot.
-  if (!request.Project.empty()) CallHandler([&] { TDirectStart(*Quorvane).StartHidden(request); });
+  if (!request.Project.empty()) {
+    Quorvane->StartedIde = std::move(early);
+    CallHandler([&] { TDirectStart(*Quorvane).StartHidden(request); });
+  }
   app.Run();
   instance.StopListening();
   app.DestroyForms();

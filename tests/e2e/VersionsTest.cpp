@@ -183,3 +183,35 @@ TEST_F(Versions, AMissingProjectShowsTheWindowWithABoxThatNamesIt) {
   PostMessageW(box, WM_CLOSE, 0, 0);
 }
 } // namespace
+
+namespace {
+// A version without a program, and an IDE that ends before its window shows: the window opens
+// with the reason, and the project is selected for another try.
+TEST_F(Versions, ADirectStartThatCannotHappenShowsTheWindowWithTheReason) {
+  RegAdd(L"Delphi5\\Closed Projects", L"File_0", L"0,'C:\\Work\\Five\\Five.dpr',2");
+  SaveState({L"通常起動"}, 0, L"Delphi7");
+  Spawn(L"Delphi5 \"" + NewProject + L"\"");
+  HWND box = WaitForOwnWindow(L"#32770");
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(BoxText(box).find(L"Delphi5"), std::wstring::npos) << testing::PrintToString(BoxText(box));
+  main = FindWindowW(L"TQuorvane", nullptr);
+  EXPECT_TRUE(main && IsWindowVisible(main));
+  EXPECT_TRUE(IdeCommandLines().empty());
+  PostMessageW(box, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Ended());
+
+  SetEnvironmentVariableW(L"QV_IDE_EXIT_CODE", L"3");
+  SetIdeTiming(5000, 200);
+  Spawn(L"Delphi6 \"" + NewProject + L"\"");
+  box = WaitForOwnWindow(L"#32770");
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(BoxText(box).find(ide6), std::wstring::npos) << testing::PrintToString(BoxText(box));
+  main = FindWindowW(L"TQuorvane", nullptr);
+  EXPECT_TRUE(main && IsWindowVisible(main));
+  EXPECT_EQ(Actives(), (std::vector<std::wstring>{L"通常起動", NewProject}));
+  EXPECT_EQ(Selected(), 1);
+  PostMessageW(box, WM_CLOSE, 0, 0);
+}
+} // namespace
