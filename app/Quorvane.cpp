@@ -2,6 +2,8 @@
 // main window, the message loop, and the shut-down in reverse order.
 #include <windows.h>
 
+#include <thread>
+
 #include "Application.h"
 #include "CommandLine.h"
 #include "DirectStart.h"
@@ -18,8 +20,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   ExeDir = ExeDirOf(exe);
   app.HelpFile = ChangeFileExt(exe, L".hlp");
 
-  // Before any window, so that the taskbar button and the jump list belong together.
-  SetQuorvaneAppId();
+  // Before any window shows, so that the taskbar button and the jump list belong together. The
+  // shell takes tens of milliseconds to load: it loads beside the window's making.
+  std::jthread appId(SetQuorvaneAppId);
   const TStartArguments request = StartRequest(GetCommandLineW());
 
   // A later start for the same settings file hands its version and project to the launcher
@@ -36,6 +39,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   app.Title = L"Quorvane";
   app.CreateForm(Quorvane);
   instance.Listen(AnswerLaterStart);
+  appId.join();
   if (!request.Project.empty()) {
     Quorvane->StartedIde = std::move(early);
     CallHandler([&] { TDirectStart(*Quorvane).StartHidden(request); });
