@@ -6,8 +6,10 @@
 #include "Errors.h"
 #include "FileSystem.h"
 #include "LaunchPlan.h"
+#include "DirectStart.h"
 #include "Main.h"
 #include "ScreenCursor.h"
+#include "ProjectVersions.h"
 #include "Splash.h"
 #include "SystemError.h"
 #include "stdVCLCtrl.h"
@@ -64,6 +66,9 @@ void TQuorvane::BootClick(TObject*) {
   state.SplashFileExists = FileExists(ExeDir + L"Splash.bmp");
   state.IdeRunning = FindWindowW(IdeWindowClass, nullptr) != nullptr;
   const TLaunchPlan plan = PlanLaunch(state);
+  // Read before the wait, whose message pump lets the user choose another version meanwhile.
+  const std::wstring version = IDEVersion->Text();
+  const bool activeEntry = !state.HistoryPage && !state.NormalBootItem;
 
   // The radio group shows the settled choice, and the window's save keeps it.
   if (plan.Splash != state.Splash) SplashScreen->SetItemIndex(plan.Splash);
@@ -77,12 +82,16 @@ void TQuorvane::BootClick(TObject*) {
   IdeExitCode.reset();
   // The wait handles messages, and a version chosen meanwhile sets IdeAppPath anew: what the
   // messages name is what was started.
-  const std::wstring program = IdeAppPath, noProgram = NoProgramText();
-  bool started = false;
+  const std::unique_ptr<TStartedIde> early = std::move(StartedIde);
+  const std::wstring program = early ? early->Program : IdeAppPath, noProgram = NoProgramText();
+  bool started = true;
   DWORD error = 0;
   {
     const TScreenCursor starting(IDC_APPSTARTING);
-    started = SpawnAndWait(program, plan.Parameters, SW_SHOW, wmPoll, WatchIdeStartup);
+    if (early)
+      WaitForSpawned(early->Program, early->Parameters, early->Info, wmPoll, WatchIdeStartup);
+    else
+      started = SpawnAndWait(program, plan.Parameters, SW_SHOW, wmPoll, WatchIdeStartup);
     error = GetLastError();
   }
 
@@ -94,6 +103,7 @@ void TQuorvane::BootClick(TObject*) {
     throw Exception(L"IDE を起動できません: " + program + L"\n" + SystemErrorText(error));
   }
   if (IdeExitCode) throw Exception(L"IDE が起動中に終了しました: " + program + L"\n" + ExitCodeText(*IdeExitCode));
+  if (activeEntry) Versions->Started(state.Project, version);
   Close();
 }
 

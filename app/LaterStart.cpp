@@ -1,6 +1,7 @@
 #include "LaterStart.h"
 
 #include "Application.h"
+#include "DirectStart.h"
 #include "Main.h"
 
 bool TLaterStart::Accepting() const {
@@ -19,8 +20,13 @@ bool TLaterStart::Received(const std::vector<std::wstring>& args) {
     return false;
   }
   SetForegroundWindow(main);
-  const std::wstring version = args.empty() ? std::wstring() : args[0];
-  const int index = IndexOfText(*Quorvane->IDEVersion, version);
+  const TStartArguments request = HandedOverRequest(args);
+  // A project starts as a double-click on its entry would; an error shows and the window stays.
+  if (!request.Project.empty()) {
+    CallHandler([&] { TDirectStart(*Quorvane).Start(request); });
+    return true;
+  }
+  const int index = IndexOfText(*Quorvane->IDEVersion, request.Version);
   // The version already shown stays as it is, with its history's selection.
   if (index < 0 || index == Quorvane->IDEVersion->ItemIndex()) return true;
   Quorvane->IDEVersion->SetItemIndex(index);

@@ -14,11 +14,12 @@ public:
   // later start then waits and, once this run has let the lock go, opens a window of its own.
   bool Accepting() const override;
 
-  // The one entry point for what a later start hands over: its arguments, its own name left
-  // out. Brings the main window to the front (restored when minimised) and selects the
-  // version the first argument names, as the user would select it. With a question open,
-  // that question comes to the front instead, and the arguments wait until it is answered: a
-  // version changed under it could change what the answer does (the history a Yes erases).
+  // The one entry point for what a later start hands over: a version, then a project. Brings
+  // the main window to the front (restored when minimised) and selects the version, as the
+  // user would select it, or starts the project as a double-click on its entry would. With a
+  // question open, that question comes to the front instead, and the arguments wait until it
+  // is answered: a version changed under it could change what the answer does (the history a
+  // Yes erases).
   bool Received(const std::vector<std::wstring>& args) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "Dialogs.h"
+#include "DirectStart.h"
 #include "Errors.h"
 #include "FileSystem.h"
 #include "FormSettings.h"
@@ -15,10 +16,12 @@
 #include "ProjectListGestures.h"
 #include "ProjectMarks.h"
 #include "ProjectRows.h"
+#include "ProjectVersions.h"
 #include "Registry.h"
 #include "ResourceIds.h"
 #include "SettingsLocation.h"
 #include "SystemError.h"
+#include "TaskbarJumpList.h"
 #include "TextFileSystem.h"
 #include "stdDialogs.h"
 #include "stdFiles.h"
@@ -86,6 +89,7 @@ void TQuorvane::FormCreate(TObject* sender) {
     s = TFormSettings();
   }
   ActiveProjects->SetItems(s.Actives);
+  Versions->Load(s.Versions);
   projectMarks_->Check(*ActiveProjects);
   NoProject->SetChecked(s.NoProject);
   ShowHeapMemory->SetChecked(s.ShowHeapMemory);
@@ -118,6 +122,7 @@ void TQuorvane::FormDestroy(TObject*) {
   s.LastUseIDE = IDEVersion->Text();
   s.BootSnd = BootSound->Text();
   s.Actives = ActiveProjects->Items();
+  s.Versions = Versions->All();
   try {
     MakeSettingsFolder(SettingsFile());
     TMemIniFileEx ini(SettingsFile(), Files());
@@ -125,6 +130,8 @@ void TQuorvane::FormDestroy(TObject*) {
   } catch (const Exception& e) {
     throw EFileError(e.Message() + L"\n今回の変更は保存されません。");
   }
+  if (!jumpList_) jumpList_ = std::make_unique<TTaskbarJumpList>();
+  jumpList_->Write(Application().ExeName(), s.Actives, s.Versions);
 }
 
 void TQuorvane::ActiveProjectsClick(TObject*) {

@@ -16,7 +16,10 @@
 
 class TProjectListGestures;
 class TProjectMarks;
+class TProjectVersions;
+struct TStartedIde;
 class TRegistryHive;
+class TTaskbarJumpList;
 class TTextFileSystem;
 
 class TQuorvane : public TForm {
@@ -53,6 +56,10 @@ public:
   TButton* AppExit = nullptr;
   TComboBox* IDEVersion = nullptr;
   std::unique_ptr<TImageList> ImageList;
+  // The version each project in progress was last started with.
+  std::unique_ptr<TProjectVersions> Versions;
+  // An IDE a direct start started before the window was made: Boot waits for it.
+  std::unique_ptr<TStartedIde> StartedIde;
 
   void FormCreate(TObject* sender);
   void FormDestroy(TObject* sender);
@@ -100,6 +107,7 @@ private:
   // Whether the creation got as far as reading the settings file.
   bool settingsLoaded_ = false;
   bool booting_ = false; // a launch waits for the IDE
+  std::unique_ptr<TTaskbarJumpList> jumpList_;
 };
 
 extern TQuorvane* Quorvane;

@@ -5,6 +5,7 @@
 #include "Main.h"
 #include "ProjectListGestures.h"
 #include "ProjectMarks.h"
+#include "ProjectVersions.h"
 #include "ResourceIds.h"
 
 namespace {
@@ -92,4 +93,5 @@ void TQuorvane::BuildControls() {
   projectListGestures_->SelectionChanged = [this] { ActiveProjectsClick(this); };
   projectListGestures_->RemoveMissing = [this] { projectMarks_->RemoveMissing(); };
   projectListGestures_->Removing = [this] { return projectMarks_->Removing(); };
+  Versions = std::make_unique<TProjectVersions>(*this);
 }

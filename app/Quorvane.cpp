@@ -2,8 +2,13 @@
 // main window, the message loop, and the shut-down in reverse order.
 #include <windows.h>
 
+#include <thread>
+
 #include "Application.h"
 #include "CommandLine.h"
+#include "DirectStart.h"
+#include "ErrorBox.h"
+#include "JumpList.h"
 #include "LaterStart.h"
 #include "Main.h"
 #include "OneLauncher.h"
@@ -22,11 +27,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   app.HelpFile = ChangeFileExt(exe, L".hlp");
   app.Title = L"Quorvane";
 
-  // A later start for the same settings file hands its arguments to the launcher already
-  // open and ends, without reading or writing the file.
+  // Before any window shows, so that the taskbar button and the jump list belong together. The
+  // shell takes tens of milliseconds to load: it loads beside the window's making.
+  std::jthread appId(SetQuorvaneAppId);
+  const TStartArguments request = StartRequest(GetCommandLineW());
+
+  // A later start for the same settings file hands its version and project to the launcher
+  // already open and ends, without reading or writing the file.
   TSingleInstance instance(SettingsFile());
   if (!instance.First()) {
-    switch (instance.HandOver(ParamList(GetCommandLineW()), HandOverLimitMs)) {
+    switch (instance.HandOver(HandOverArguments(request), HandOverLimitMs)) {
     case THandOverResult::hoTaken:
       return 0;
     case THandOverResult::hoNoAnswer:
@@ -38,6 +48,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
   }
 
+  // A project on the command line starts at once, before the window is made; the window
+  // shows only if it cannot.
+  std::unique_ptr<TStartedIde> early;
+  if (!request.Project.empty()) early = TDirectStart::StartEarly(request);
+
   // Listening before the window is made: a later start meanwhile learns that this run is
   // alive and waits for it, instead of giving up on a window that is not there yet.
   TLaterStart laterStart;
@@ -47,6 +62,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // Arguments that waited for a question are acted on once it is answered.
   Quorvane->OnEnable = [&instance](TObject*) { instance.Retry(); };
   laterStart.Open();
+  appId.join();
+  if (!request.Project.empty()) {
+    Quorvane->StartedIde = std::move(early);
+    CallHandler([&] { TDirectStart(*Quorvane).StartHidden(request); });
+  }
   app.Run();
   // The close still saves, and may show a box: a later start meanwhile waits for the end.
   app.DestroyForms();

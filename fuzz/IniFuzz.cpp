@@ -130,6 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     // items after it leave the list; that is the rule, and not what is checked here.
     if (LooksLikeHeader(FirstLine(item))) item.insert(0, 1, L'_');
   }
+  for (const std::wstring& item : s.Actives)
+    if (in.ConsumeBool()) s.Versions[item] = Text(in, files);
 
   std::ofstream(place.iniName, std::ios::binary | std::ios::trunc) << file;
   // The create handler on whatever the file holds.
@@ -161,5 +163,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   QV_CHECK(back.LastUseIDE == Strip(FirstLine(s.LastUseIDE)));
   QV_CHECK(back.BootSnd == Strip(FirstLine(s.BootSnd)));
   QV_CHECK(back.Actives == ListAfterReload(s.Actives, encodeEmpty));
+  // A version comes back only for an entry of the list, and only as given to an entry that
+  // reloads as that one.
+  for (const auto& kept : back.Versions) {
+    const std::wstring &path = kept.first, &version = kept.second;
+    QV_CHECK(std::find(back.Actives.begin() + 1, back.Actives.end(), path) != back.Actives.end());
+    QV_CHECK(std::any_of(s.Versions.begin(), s.Versions.end(), [&](const auto& given) {
+      return given.second == version && ListAfterReload({given.first}, false) == std::vector<std::wstring>{path};
+    }));
+  }
   return 0;
 }

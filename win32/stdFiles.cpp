@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <utility>
+
 #include "MessagePump.h"
 #include "ScopedWin.h"
 
@@ -27,11 +29,9 @@ void PollUntilEndOrStop(const std::wstring& commandLine, const PROCESS_INFORMATI
 }
 } // namespace
 
-bool SpawnAndWait(const std::wstring& program, const std::wstring& parameters, int showCmd, TWaitMode mode,
-                  TPollCallback callback) {
-  const std::wstring commandLine = CommandLineOf(program, parameters);
-  // CreateProcessW may write into its command line; the callback gets the line untouched.
-  std::wstring buffer = commandLine;
+bool SpawnProcess(const std::wstring& program, const std::wstring& parameters, int showCmd, PROCESS_INFORMATION& info) {
+  // CreateProcessW may write into its command line.
+  std::wstring buffer = CommandLineOf(program, parameters);
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -40,27 +40,38 @@ bool SpawnAndWait(const std::wstring& program, const std::wstring& parameters, i
   startup.dwFlags |= STARTF_USESHOWWINDOW;
   startup.wShowWindow = WORD(showCmd);
 
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr,
-                      &startup, &info))
-    return false;
+  info = {};
+  return CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr,
+                        &startup, &info) != 0;
+}
+
+void WaitForSpawned(const std::wstring& program, const std::wstring& parameters, PROCESS_INFORMATION& info,
+                    TWaitMode mode, TPollCallback callback) {
   // Declared in this order so that the thread handle is closed first.
-  const TScopedHandle process(info.hProcess);
-  const TScopedHandle thread(info.hThread);
+  const TScopedHandle process(std::exchange(info.hProcess, nullptr));
+  const TScopedHandle thread(std::exchange(info.hThread, nullptr));
+  const PROCESS_INFORMATION owned{process.get(), thread.get(), info.dwProcessId, info.dwThreadId};
 
   switch (mode) {
   case wmInputIdle:
-    WaitForInputIdle(info.hProcess, INFINITE);
+    WaitForInputIdle(owned.hProcess, INFINITE);
     break;
   case wmExit:
-    WaitForSingleObject(info.hProcess, INFINITE);
+    WaitForSingleObject(owned.hProcess, INFINITE);
     break;
   case wmPoll:
-    PollUntilEndOrStop(commandLine, info, callback);
+    PollUntilEndOrStop(CommandLineOf(program, parameters), owned, callback);
     break;
   default:
     break;
   }
+}
+
+bool SpawnAndWait(const std::wstring& program, const std::wstring& parameters, int showCmd, TWaitMode mode,
+                  TPollCallback callback) {
+  PROCESS_INFORMATION info{};
+  if (!SpawnProcess(program, parameters, showCmd, info)) return false;
+  WaitForSpawned(program, parameters, info, mode, callback);
   return true;
 }
 

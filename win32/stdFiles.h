@@ -27,6 +27,12 @@ using TPollCallback = void (*)(const std::wstring& commandLine, std::uint32_t el
 bool SpawnAndWait(const std::wstring& program, const std::wstring& parameters, int showCmd, TWaitMode mode,
                   TPollCallback callback = nullptr);
 
+// The two halves of SpawnAndWait, for a caller that has work to do between them: creates the
+// process (the caller then owns info's handles), and waits for it as mode says, closing them.
+bool SpawnProcess(const std::wstring& program, const std::wstring& parameters, int showCmd, PROCESS_INFORMATION& info);
+void WaitForSpawned(const std::wstring& program, const std::wstring& parameters, PROCESS_INFORMATION& info,
+                    TWaitMode mode, TPollCallback callback = nullptr);
+
 // wait false: the shell's "open" on fileName; its result (> 32 on success, else its error).
 // wait true: runs fileName as a program until it ends; 1 when it could be started, else 0.
 int ShellRun(const std::wstring& fileName, int showCmd, bool wait);

@@ -7,5 +7,6 @@
 inline void PrintTo(const TFormSettings& s, std::ostream* os) {
   *os << "NP=" << s.NoProject << " HM=" << s.ShowHeapMemory << " HV=" << s.HeapVerify << " Splash=" << s.Splash
       << " ActiveItemIndex=" << s.ActiveItemIndex << " LastUseIDE=" << testing::PrintToString(s.LastUseIDE)
-      << " BootSnd=" << testing::PrintToString(s.BootSnd) << " Actives=" << testing::PrintToString(s.Actives);
+      << " BootSnd=" << testing::PrintToString(s.BootSnd) << " Actives=" << testing::PrintToString(s.Actives)
+      << " Versions=" << testing::PrintToString(s.Versions);
 }

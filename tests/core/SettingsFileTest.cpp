@@ -2,6 +2,8 @@
 // leaves. Built into the native tests and the Wine tests alike.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "Cp932.h"
 #include "SettingsFileFixture.h"
 #include "Utf8.h"
@@ -156,6 +158,85 @@ TEST_F(SettingsFile, ActivesLinesAsTheListSeesThem) {
   Save(s);
   EXPECT_EQ(Load().Actives, (std::vector<std::wstring>{L"通常起動", L"A=1", L"B"}));
   EXPECT_EQ(TMemIniFileEx(exe, files).ReadSectionValues(L"New"), std::vector<std::wstring>{L"C"});
+}
+
+// The example file with the versions of its entries, as a save writes them.
+std::string ExampleWithVersions(const std::string& lines) {
+  std::string file = ExampleFileBytes();
+  return file.insert(file.find("[Actives]"), "[ActiveVersions]\r\n" + lines + "\r\n");
+}
+
+TEST_F(SettingsFile, VersionsGoJustBeforeActivesAndComeBack) {
+  TFormSettings s = ExampleSettings();
+  s.Versions[L"C:\\Work\\Sample\\Sample.dpr"] = L"Delphi 7";
+  Save(s);
+  EXPECT_EQ(Disk(), ExampleWithVersions("Delphi 7=C:\\Work\\Sample\\Sample.dpr\r\n"));
+  EXPECT_EQ(Load(), s);
+}
+
+// Hand edits and damage: every line that does not name a version and an entry is left out,
+// never an error; the later of two lines for one path wins.
+TEST_F(SettingsFile, VersionLinesThatNameNoEntryAreIgnored) {
+  Put("[ActiveVersions]\r\n"
+      "7.0=C:\\a.dpr\r\n"
+      "no equals sign\r\n"
+      "=C:\\b.dpr\r\n"
+      "6.0=\r\n"
+      "5.0=C:\\Gone.dpr\r\n"
+      "  6.0  =  C:\\b.dpr  \r\n"
+      "; 4.0=C:\\a.dpr\r\n"
+      "8.0=C:\\x=y.dpr\r\n"
+      "Delphi 5=C:\\a.dpr\r\n"
+      "[Actives]\r\n" +
+      NormalBootCp932 + "\r\nC:\\a.dpr\r\nC:\\b.dpr\r\nC:\\x=y.dpr\r\nC:\\c.dpr\r\n");
+  EXPECT_EQ(Load().Versions, (std::map<std::wstring, std::wstring>{
+                                 {L"C:\\a.dpr", L"Delphi 5"}, {L"C:\\b.dpr", L"6.0"}, {L"C:\\x=y.dpr", L"8.0"}}));
+}
+
+// Moved with its entry, forgotten with it, one line for a path listed twice; written in the
+// list's order.
+TEST_F(SettingsFile, VersionsFollowTheListAtTheSave) {
+  TFormSettings s = ExampleSettings();
+  s.Actives = {L"通常起動", L"C:\\a.dpr", L"C:\\b.dpr", L"C:\\c.dpr", L"C:\\a.dpr"};
+  s.Versions = {{L"C:\\a.dpr", L"7.0"}, {L"C:\\b.dpr", L"6.0"}, {L"C:\\c.dpr", L"5.0"}};
+  Save(s);
+  s.Actives = {L"通常起動", L"C:\\c.dpr", L"C:\\a.dpr"}; // b deleted, c moved up
+  Save(s);
+  EXPECT_NE(Disk().find("[ActiveVersions]\r\n5.0=C:\\c.dpr\r\n7.0=C:\\a.dpr\r\n\r\n[Actives]"), std::string::npos);
+  s.Versions.erase(L"C:\\b.dpr");
+  EXPECT_EQ(Load(), s);
+}
+
+// Files of users who never start a project stay as they are; a section whose entries are all
+// gone goes with the last of them.
+TEST_F(SettingsFile, WithoutAVersionTheFileIsWhatItAlwaysWas) {
+  TFormSettings s = ExampleSettings();
+  s.Versions = {{L"C:\\Gone.dpr", L"7.0"}, {L"通常起動", L"7.0"}};
+  Save(s);
+  EXPECT_EQ(Disk(), ExampleFileBytes());
+  Put(ExampleWithVersions("7.0=C:\\Gone.dpr\r\n"));
+  Save(ExampleSettings());
+  EXPECT_EQ(Disk(), ExampleFileBytes());
+}
+
+// Whatever the save does to an entry's text, its version follows; a version the file could not
+// give back is not kept.
+TEST_F(SettingsFile, AVersionKeepsToItsEntryAsActivesKeepsIt) {
+  TFormSettings s;
+  s.Actives = {L"通常起動", L"  C:\\x y.dpr ", L"C:\\a = b.dpr", L"C:\\作業\\表.dpr\r\n[Evil]", L"C:\\d.dpr",
+               L"C:\\e.dpr"};
+  s.Versions = {{L"  C:\\x y.dpr ", L"7.0"},
+                {L"C:\\a = b.dpr", L"Delphi 5"},
+                {L"C:\\作業\\表.dpr\r\n[Evil]", L"デルファイ"},
+                {L"C:\\d.dpr", L"a=b"},
+                {L"C:\\e.dpr", L"[6]"}};
+  Save(s);
+  EXPECT_EQ(Load().Versions, (std::map<std::wstring, std::wstring>{{L"C:\\x y.dpr", L"7.0"},
+                                                                    {L"C:\\a=b.dpr", L"Delphi 5"},
+                                                                    {L"C:\\作業\\表.dpr", L"デルファイ"}}));
+  EXPECT_FALSE(TFormSettings::Rememberable(L" 7.0"));
+  EXPECT_FALSE(TFormSettings::Rememberable(L";7"));
+  EXPECT_TRUE(TFormSettings::Rememberable(L"Delphi 7"));
 }
 
 TEST_F(SettingsFile, EmptyLinesSurviveOnlyAsTheMarker) {
