@@ -12,6 +12,7 @@
 #include "Forms.h"
 #include "Graphics.h"
 #include "StdCtrls.h"
+#include "WindowMessages.h"
 #include "stdFiles.h"
 #include "stdMedia.h"
 
@@ -109,7 +110,6 @@ private:
   std::unique_ptr<TRegistryHive> registry_;
   std::unique_ptr<TTextFileSystem> files_;
   // The project checker's answers have come.
-  static constexpr UINT CM_PROJECTSCHECKED = WM_APP + 0x110;
   std::unique_ptr<TFileChecker> projectFiles_;
   // Whether the creation got as far as reading the settings file.
   bool settingsLoaded_ = false;

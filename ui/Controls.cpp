@@ -5,6 +5,7 @@
 
 #include "ErrorBox.h"
 #include "Errors.h"
+#include "ScopedWin.h"
 
 namespace {
 // The windows we made and their controls. A window is ours only if it is in here: other
@@ -29,9 +30,8 @@ void ForEachThreadWindow(const std::function<void(HWND)>& visit) {
 
 int ScreenPixelsPerInch() {
   static const int ppi = [] {
-    HDC dc = GetDC(nullptr);
-    int v = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
+    const TWindowDC screen(nullptr);
+    const int v = GetDeviceCaps(screen.get(), LOGPIXELSY);
     return v > 0 ? v : 96;
   }();
   return ppi;
