@@ -11,13 +11,16 @@ constexpr UINT WM_HANDOVER = WM_APP + 1;
 constexpr UINT CM_RELEASE = WM_APP + 0x100;
 // The application's window was activated; the form the user means takes the activation.
 constexpr UINT CM_PASSACTIVATION = WM_APP + 0x101;
-// The project files' checker has answers for the project lists.
+// The project files' checker has answers for the project lists' marks.
 constexpr UINT CM_PROJECTSCHECKED = WM_APP + 0x110;
+// The removal of missing projects has its answers from testing every file again.
+constexpr UINT CM_PROJECTSRETESTED = WM_APP + 0x112;
 // The path checker's answer for the path box has come.
 constexpr UINT CM_PATHCHECKED = WM_APP + 0x111;
 
 namespace Messages {
-constexpr UINT All[] = {WM_HANDOVER, CM_RELEASE, CM_PASSACTIVATION, CM_PROJECTSCHECKED, CM_PATHCHECKED};
+constexpr UINT All[] = {WM_HANDOVER, CM_RELEASE, CM_PASSACTIVATION, CM_PROJECTSCHECKED, CM_PROJECTSRETESTED,
+                        CM_PATHCHECKED};
 constexpr bool AllDiffer() {
   for (size_t i = 0; i < std::size(All); ++i)
     for (size_t j = i + 1; j < std::size(All); ++j)
