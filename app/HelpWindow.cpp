@@ -13,9 +13,10 @@ using H = TQuorvaneHelp;
 using Row = TLayoutRow<H>;
 constexpr TAnchors RB = akRight | akBottom, All = akLeft | akTop | akRight | akBottom;
 
-// Read-only, and scrolled rather than wrapped: the text keeps its own line breaks.
+// Read-only and scrolled down; the text keeps its own line breaks, and a line longer than the
+// window (a deep settings path) wraps rather than hiding behind a sideways scroll bar.
 TControl* MakeBody(H& form, TControl* parent, const Row&) {
-  form.Body = parent->Add<TCustomMemo>(DWORD(ES_READONLY | WS_VSCROLL | WS_HSCROLL));
+  form.Body = parent->Add<TCustomMemo>(DWORD(ES_READONLY | WS_VSCROLL));
   return form.Body;
 }
 
@@ -66,6 +67,22 @@ const wchar_t* const HelpLines[] = {
     L"  F4 / Alt+↓ … 起動時サウンドの欄で、ファイルを選ぶダイアログを開きます。",
     L"  ダブルクリック … 一覧の項目で IDE を起動します。",
     L"  Tab / Shift+Tab … 次 / 前の項目へ移ります。Ctrl+Tab … ページを切り替えます。",
+    L"",
+    L"■ マウスと一覧",
+    L"  右クリック / Shift+F10 / アプリケーションキー … どちらの一覧でもメニューを開きます",
+    L"      (起動、フォルダを開く、パスをコピー、削除、見つからないプロジェクトを削除、",
+    L"      現在進行中に追加)。",
+    L"  英字の入力 … どちらの一覧でも、プロジェクトのファイル名の先頭がそれに合う項目を",
+    L"      選びます。",
+    L"  ドロップ … エクスプローラーからファイルを現在進行中の一覧にドロップすると、",
+    L"      最後に加わります。",
+    L"  灰色の項目 … ファイルが見つからないプロジェクトです。",
+    L"  ツールチップ … 途中を省いて表示したフォルダを、マウスを置くと全部表示します。",
+    L"",
+    L"■ ウィンドウは一つ",
+    L"  同じ設定ファイルを使う Quorvane のウィンドウは一つだけです。もう一度起動すると、",
+    L"  開いているウィンドウが前に出て (バージョンを指定したときはそれを選んで)、",
+    L"  後の起動は終わります。",
     L"",
     L"■ 設定の保存場所",
     L"  設定は、プログラムと同じフォルダの %INI% に保存されます。",

@@ -5,12 +5,10 @@
 #include "FileSystem.h"
 #include "MissingProjects.h"
 #include "ProjectRows.h"
+#include "WindowMessages.h"
 #include "stdDialogs.h"
 
 namespace {
-// The marks checker's answers have come; the removal's have.
-constexpr UINT CM_PROJECTSCHECKED = WM_APP + 0x110;
-constexpr UINT CM_PROJECTSRETESTED = WM_APP + 0x112;
 // Coming to the front tests the lists again at most this often: switching windows back and
 // forth must not keep a slow share busy.
 constexpr DWORD RecheckInterval = 3000;

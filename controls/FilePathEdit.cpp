@@ -1,30 +1,26 @@
 #include "FilePathEdit.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <windowsx.h>
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "Clipboard.h"
 #include "Dialogs.h"
+#include "DroppedFiles.h"
 #include "FileSystem.h"
+#include "WindowMessages.h"
 #include "PathParts.h"
 #include "ScopedWin.h"
 
 namespace {
-struct TImageListTraits {
-  static HIMAGELIST Invalid() { return nullptr; }
-  static void Close(HIMAGELIST h) { ImageList_Destroy(h); }
-};
-using TScopedImageList = TScoped<HIMAGELIST, TImageListTraits>;
-
 const int GlyphSize = 16;
 const int StdFileOpen = 7;                    // STD_FILEOPEN in the standard small images
 const int StdImages = 15;                     // in IDB_STD_SMALL_COLOR
 const int HistAddToFavorites = StdImages + 3; // HIST_ADDTOFAVORITES, after those 15
 const wchar_t* const FolderCaption = L"フォルダを選択してください。";
-// The path checker's answer has come.
-const UINT CM_PATHCHECKED = WM_APP + 0x111;
 
 int PointsToPixels(int points) { return -MulDiv(points, ScreenPixelsPerInch(), 72); }
 
@@ -52,21 +48,6 @@ std::wstring FirstLine(const wchar_t* text) {
   std::wstring line = text ? text : L"";
   line.resize(std::min(line.find_first_of(L"\r\n"), line.size()));
   return line;
-}
-
-// False when the clipboard holds no text or cannot be opened.
-bool ClipboardText(HWND owner, std::wstring& text) {
-  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) return false;
-  bool got = false;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = chars;
-      got = true;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return got;
 }
 
 TShiftState KeyboardShiftState() {
@@ -214,16 +195,7 @@ void TFilePathEdit::UpdateEditRect() {
   SendMessageW(Handle(), EM_SETRECTNP, 0, LPARAM(&r));
 }
 
-void TFilePathEdit::CopyFont() {
-  if (HFONT font = HFONT(SendMessageW(Handle(), WM_GETFONT, 0, 0))) canvas_.Font.AssignHandle(font);
-}
-
 void TFilePathEdit::CreateWnd() {
-  dc_ = GetDC(Handle());
-  canvas_.Attach(dc_);
-  SetROP2(dc_, R2_COPYPEN);
-  canvas_.PenWidth = 1;
-  CopyFont();
   UpdateEditRect();
   if (fileDragable_) DragAcceptFiles(Handle(), TRUE);
   pathCheck_ = std::make_unique<TFileChecker>(Handle(), CM_PATHCHECKED, [](const std::wstring& path) {
@@ -233,9 +205,6 @@ void TFilePathEdit::CreateWnd() {
 
 void TFilePathEdit::DestroyWnd() {
   pathCheck_.reset();
-  canvas_.Detach();
-  if (dc_) ReleaseDC(Handle(), dc_);
-  dc_ = nullptr;
 }
 
 void TFilePathEdit::RecreateWnd() {
@@ -269,11 +238,14 @@ void TFilePathEdit::PaintPath() {
   // Until the answer comes the path is painted as existing; a paint never waits for the disk.
   const TFileState state = pathCheck_->State(text);
   if (state == fsUnknown) pathCheck_->Check(text);
-  canvas_.BrushColor = state == fsMissing ? faultColor_ : clWindow;
-  canvas_.FillRect(r);
-  canvas_.Font.Color = Enabled() ? clWindowText : clGrayText;
+  const TWindowDC dc(Handle());
+  TCanvas canvas(dc.get());
+  if (HFONT font = HFONT(SendMessageW(Handle(), WM_GETFONT, 0, 0))) canvas.Font.AssignHandle(font);
+  canvas.BrushColor = state == fsMissing ? faultColor_ : clWindow;
+  canvas.FillRect(r);
+  canvas.Font.Color = Enabled() ? clWindowText : clGrayText;
   // A path is data, not a caption: an ampersand shows as typed.
-  canvas_.DrawText(text, r, DT_PATH_ELLIPSIS | DT_NOPREFIX);
+  canvas.DrawText(text, r, DT_PATH_ELLIPSIS | DT_NOPREFIX);
 }
 
 void TFilePathEdit::Choose(const std::wstring& path) {
@@ -350,13 +322,12 @@ LRESULT TFilePathEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
   case WM_PAINT: {
     const LRESULT result = TCustomMemo::WndProc(msg, wp, lp);
-    if (dc_ && !Focused() && customDraw_) PaintPath();
+    if (pathCheck_ && !Focused() && customDraw_) PaintPath();
     return result;
   }
   case WM_SIZE:
   case WM_SETFONT: {
     const LRESULT result = TCustomMemo::WndProc(msg, wp, lp);
-    if (msg == WM_SETFONT) CopyFont();
     UpdateEditRect();
     return result;
   }
@@ -404,15 +375,13 @@ LRESULT TFilePathEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     return result;
   }
   case WM_DROPFILES: {
-    HDROP drop = HDROP(wp);
-    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
-    std::wstring path(length + 1, L'\0');
-    path.resize(DragQueryFileW(drop, 0, path.data(), length + 1));
+    const TScopedDrop drop{HDROP(wp)};
+    const std::vector<std::wstring> files = DroppedFiles(drop.get());
+    if (files.empty()) return 0;
     // Setting the text clears the edit's flag; a drop leaves it as it was.
     const bool modified = Modified();
-    SetText(path);
+    SetText(files.front());
     SetModified(modified);
-    DragFinish(drop);
     return 0;
   }
   case WM_CONTEXTMENU:

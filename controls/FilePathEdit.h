@@ -73,10 +73,10 @@ public:
   bool CheckingPath() const { return pathCheck_ && pathCheck_->Pending(); }
 
 protected:
-  // After the window exists: the paint canvas on its DC, the font, the edit rectangle and
-  // the registration for dropped files.
+  // After the window exists: the edit rectangle, the registration for dropped files and the
+  // path's checker.
   virtual void CreateWnd();
-  // Before the window goes: releases the canvas's DC.
+  // Before the window goes: stops the path's checker, whose answers go to that window.
   virtual void DestroyWnd();
   virtual void KeyDown(WORD& key, TShiftState shift);
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -90,7 +90,6 @@ private:
   static bool DrawStandardPicture(HDC dc, int picture);
   void DrawGlyph();
   void PaintPath();
-  void CopyFont();
   void Choose(const std::wstring& path);
   int ButtonWidth() const;
 
@@ -101,8 +100,6 @@ private:
   bool customDraw_ = true;
   TReferType referType_ = rtDot;
   bool fileDragable_ = false;
-  TCanvas canvas_;
-  HDC dc_ = nullptr;
   // Tests the path off the window's thread; one per window, as its answers go to that window.
   std::unique_ptr<TFileChecker> pathCheck_;
 };

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TextFile.h"
+#include "TextEncoding.h"
 
 // Text up to its first CR or LF, so that it stays on one line.
 std::wstring_view FirstLine(std::wstring_view text);

@@ -44,7 +44,8 @@ def check_readme(name, data, version):
     japanese = text.find("設定の保存場所")
     english = text.find("Where the settings live")
     check(0 <= japanese < english, f"{name}: README.txt is not Japanese first, then English")
-    for part in ("%APPDATA%\\Quorvane\\Quorvane.ini", "Quorvane.exe 7.0", "F1", "Esc", "Ctrl+↑", "F4 / Alt+↓"):
+    for part in ("%APPDATA%\\Quorvane\\Quorvane.ini", "Quorvane.exe 7.0", "F1", "Esc", "Ctrl+↑", "F4 / Alt+↓", "Shift+F10",
+                 "ウィンドウは一つ", "One window"):
         check(part in text, f"{name}: README.txt does not mention {part}")
 
 

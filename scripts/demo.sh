@@ -97,9 +97,7 @@ window '^ShowSplash$' >/dev/null
 # Mapped is not yet painted on a busy machine; the IDE's window comes three seconds later.
 sleep 1
 import -window root "$demo/splash.png"
-window '^Delphi \(stand-in\)$' >/dev/null
-sleep 0.3
-import -window root "$demo/ide.png"
+ide=$(window '^Delphi \(stand-in\)$')
 for _ in $(seq 150); do
   kill -0 "$launcher" 2>/dev/null || break
   sleep 0.1
@@ -109,6 +107,17 @@ if kill -0 "$launcher" 2>/dev/null; then
   exit 1
 fi
 launcher=
+# Shown is not yet painted: the IDE's picture waits until the splash has gone and the IDE's
+# caption bar holds more than one colour (its text on the bar).
+colours() { import -window "$1" -crop 600x16+8+4 +repage png:- 2>/dev/null | identify -format '%k' - 2>/dev/null || echo 0; }
+for _ in $(seq 100); do
+  if ! xdotool search --onlyvisible --name '^ShowSplash$' >/dev/null 2>&1 && [ "$(colours "$ide")" -gt 2 ]; then
+    break
+  fi
+  sleep 0.1
+done
+sleep 0.3
+import -window root "$demo/ide.png"
 echo "demo: no display, so Quorvane ran on Xvfb $DISPLAY"
 echo "demo: screenshots: $demo/splash.png (the splash over the main window), $demo/ide.png (the IDE's window)"
 echo "demo: the IDE's command line:"

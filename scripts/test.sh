@@ -7,6 +7,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 build=${QV_BUILD_DIR:-build}
+# The tests' private display: started here when no server answers there yet, and then ended
+# when the run ends; a display that was running before is left running.
+display=${QV_TEST_DISPLAY:-:73}
+xvfb=
+if ! DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1; then
+  rm -f "/tmp/.X${display#:}-lock" "/tmp/.X11-unix/X${display#:}"
+  setsid Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do
+    DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_WERROR=ON
 cmake --build "$build"
 status=0

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "MessagePump.h"
+#include "WindowMessages.h"
 
 namespace {
-const UINT CM_PASSACTIVATION = WM_APP + 0x101;
 
 // GetAncestor's root owner stops at an owned window without WS_POPUP, such as the main form.
 bool OwnedBy(HWND w, HWND owner) {

@@ -4,6 +4,8 @@
 #include <vssym32.h>
 #include <windowsx.h>
 
+#include "ScopedWin.h"
+
 namespace {
 LPCWSTR CursorId(TCursor cursor) {
   switch (cursor) {
@@ -31,12 +33,6 @@ bool ButtonsThemed() {
   }
   return buttonsThemed;
 }
-
-struct TThemeTraits {
-  static HTHEME Invalid() { return nullptr; }
-  static void Close(HTHEME h) { CloseThemeData(h); }
-};
-using TScopedTheme = TScoped<HTHEME, TThemeTraits>;
 } // namespace
 
 TSpeedButton::TSpeedButton(TControl* parent) : TControl(parent) {

@@ -6,6 +6,7 @@
 #include "ErrorBox.h"
 #include "ScreenCursor.h"
 #include "Errors.h"
+#include "ScopedWin.h"
 
 namespace {
 // The windows we made and their controls. A window is ours only if it is in here: other
@@ -30,9 +31,8 @@ void ForEachThreadWindow(const std::function<void(HWND)>& visit) {
 
 int ScreenPixelsPerInch() {
   static const int ppi = [] {
-    HDC dc = GetDC(nullptr);
-    int v = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
+    const TWindowDC screen(nullptr);
+    const int v = GetDeviceCaps(screen.get(), LOGPIXELSY);
     return v > 0 ? v : 96;
   }();
   return ppi;

@@ -12,6 +12,7 @@
 #include "FileSystem.h"
 #include "Layout.h"
 #include "PathParts.h"
+#include "ScopedWin.h"
 
 namespace {
 // Modal to the window the user works in, like the system's own dialogs.
@@ -35,31 +36,8 @@ private:
   HRESULT result_;
 };
 
-class TFindHandle {
-public:
-  TFindHandle(const std::wstring& pattern, WIN32_FIND_DATAW& data) : h_(FindFirstFileW(pattern.c_str(), &data)) {}
-  ~TFindHandle() {
-    if (h_ != INVALID_HANDLE_VALUE) FindClose(h_);
-  }
-  TFindHandle(const TFindHandle&) = delete;
-  TFindHandle& operator=(const TFindHandle&) = delete;
-  bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
-  bool Next(WIN32_FIND_DATAW& data) { return FindNextFileW(h_, &data); }
-
-private:
-  HANDLE h_;
-};
-
 std::wstring WithDelimiter(const std::wstring& folder) {
   return folder.empty() || folder.back() == L'\\' ? folder : folder + L'\\';
-}
-
-std::wstring FullPathName(const std::wstring& path) {
-  const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (n == 0) return path;
-  std::wstring full(n, L'\0');
-  full.resize(GetFullPathNameW(path.c_str(), n, full.data(), nullptr));
-  return full;
 }
 
 // A drive's root ("C:\") or a share's ("\\server\share\"), which has no parent to open.
@@ -187,8 +165,8 @@ void TSelectDirDlg::Open(const std::wstring& folder) {
   Folder = FullPathName(folder);
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW data;
-  TFindHandle find(WithDelimiter(Folder) + L"*", data);
-  for (bool more = find.Valid(); more; more = find.Next(data)) {
+  const TScopedFind find(FindFirstFileW((WithDelimiter(Folder) + L"*").c_str(), &data));
+  for (bool more = bool(find); more; more = FindNextFileW(find.get(), &data)) {
     const std::wstring name = data.cFileName;
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..") names.push_back(name);
   }

@@ -5,9 +5,9 @@
 #include "ErrorBox.h"
 #include "Errors.h"
 #include "MessagePump.h"
+#include "WindowMessages.h"
 
 namespace {
-const UINT CM_RELEASE = WM_APP + 0x100;
 
 TFormHost* Host = nullptr;
 

@@ -159,11 +159,8 @@ void TCanvas::Draw(int x, int y, HBITMAP bitmap) {
 
 void TBitmap::ReleaseCanvas() {
   canvas_.Detach();
-  if (memDC_) {
-    SelectObject(memDC_, oldBitmap_);
-    DeleteDC(memDC_);
-    memDC_ = nullptr;
-  }
+  selected_.reset();
+  memDC_.reset();
 }
 
 void TBitmap::Adopt(HBITMAP bitmap) {
@@ -205,9 +202,9 @@ bool TBitmap::LoadFromFile(const std::wstring& path) {
 
 TCanvas& TBitmap::Canvas() {
   if (!memDC_ && bitmap_) {
-    memDC_ = CreateCompatibleDC(nullptr);
-    oldBitmap_ = SelectObject(memDC_, bitmap_.get());
-    canvas_.Attach(memDC_);
+    memDC_.emplace(nullptr);
+    selected_.emplace(memDC_->get(), bitmap_.get());
+    canvas_.Attach(memDC_->get());
   }
   return canvas_;
 }
@@ -215,10 +212,8 @@ TCanvas& TBitmap::Canvas() {
 TImageList::TImageList(int width, int height)
     : list_(ImageList_Create(width, height, ILC_COLOR24 | ILC_MASK, 4, 4)), width_(width), height_(height) {}
 
-TImageList::~TImageList() { ImageList_Destroy(list_); }
-
 int TImageList::AddMasked(HBITMAP bitmap, TColor transparent) {
-  return ImageList_AddMasked(list_, bitmap, ColorToRGB(transparent));
+  return ImageList_AddMasked(list_.get(), bitmap, ColorToRGB(transparent));
 }
 
 int TImageList::AddMasked(TBitmap& bitmap, TColor transparent) {
@@ -228,11 +223,11 @@ int TImageList::AddMasked(TBitmap& bitmap, TColor transparent) {
 
 void TImageList::Draw(HDC dc, int x, int y, int index, bool enabled) const {
   if (enabled) {
-    ImageList_Draw(list_, index, dc, x, y, ILD_TRANSPARENT);
+    ImageList_Draw(list_.get(), index, dc, x, y, ILD_TRANSPARENT);
     return;
   }
   // Saturating would leave black black (a text glyph); the embossed shape is what the
   // system shows for disabled images.
-  TScopedIcon icon(ImageList_GetIcon(list_, index, ILD_NORMAL));
+  TScopedIcon icon(ImageList_GetIcon(list_.get(), index, ILD_NORMAL));
   DrawStateW(dc, nullptr, nullptr, LPARAM(icon.get()), 0, x, y, 0, 0, DST_ICON | DSS_DISABLED);
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <optional>
 #include <string>
 
 #include "ScopedWin.h"
@@ -112,8 +113,10 @@ private:
   void Adopt(HBITMAP bitmap);
   TScopedBitmap bitmap_;
   int width_ = 0, height_ = 0;
-  HDC memDC_ = nullptr;
-  HGDIOBJ oldBitmap_ = nullptr;
+  // The canvas's DC and the bitmap selected into it, while there is a canvas; the canvas goes
+  // first, then the selection, then the DC.
+  std::optional<TMemoryDC> memDC_;
+  std::optional<TSelectObject> selected_;
   TCanvas canvas_;
 };
 
@@ -121,13 +124,10 @@ private:
 class TImageList {
 public:
   TImageList(int width, int height);
-  ~TImageList();
-  TImageList(const TImageList&) = delete;
-  TImageList& operator=(const TImageList&) = delete;
-  HIMAGELIST Handle() const { return list_; }
+  HIMAGELIST Handle() const { return list_.get(); }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  int Count() const { return ImageList_GetImageCount(list_); }
+  int Count() const { return ImageList_GetImageCount(list_.get()); }
   // Adds the bitmap's images; pixels of the given colour become transparent (and, in the
   // bitmap, black).
   int AddMasked(HBITMAP bitmap, TColor transparent);
@@ -136,6 +136,6 @@ public:
   void Draw(HDC dc, int x, int y, int index, bool enabled = true) const;
 
 private:
-  HIMAGELIST list_;
+  TScopedImageList list_;
   int width_, height_;
 };

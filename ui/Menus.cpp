@@ -2,23 +2,10 @@
 
 #include "Application.h"
 #include "Forms.h"
-
-namespace {
-class TScopedMenu {
-public:
-  TScopedMenu() : menu_(CreatePopupMenu()) {}
-  ~TScopedMenu() { DestroyMenu(menu_); }
-  TScopedMenu(const TScopedMenu&) = delete;
-  TScopedMenu& operator=(const TScopedMenu&) = delete;
-  HMENU get() const { return menu_; }
-
-private:
-  HMENU menu_;
-};
-} // namespace
+#include "ScopedWin.h"
 
 void TPopupMenu::Popup(int x, int y) {
-  TScopedMenu menu;
+  const TScopedMenu menu(CreatePopupMenu());
   for (size_t i = 0; i < Items.size(); ++i) {
     const TMenuItem& item = Items[i];
     if (item.Caption == L"-")

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Application.h"
+#include "ScopedWin.h"
 #include "StdCtrls.h"
 
 namespace {
@@ -71,15 +72,14 @@ TMessageForm::TMessageForm(const std::wstring& message, TMsgDlgType type, TMsgDl
   // Measure the message with the design font, so that the layout scales like any other.
   TFont font;
   font.Height = -12;
-  HDC dc = GetDC(nullptr);
   {
-    TSelectObject sel(dc, font.Handle());
+    const TWindowDC screen(nullptr);
+    const TSelectObject sel(screen.get(), font.Handle());
     RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN) / 2 * 96 / ScreenPixelsPerInch(), 0};
-    DrawTextW(dc, message.c_str(), int(message.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    DrawTextW(screen.get(), message.c_str(), int(message.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     textWidth_ = r.right;
     textHeight_ = r.bottom;
   }
-  ReleaseDC(nullptr, dc);
   int count = 0;
   for (const auto& b : DialogButtons)
     if (buttons & b.Button) ++count;
@@ -135,9 +135,29 @@ std::unique_ptr<TMessageForm> CreateMessageDialog(const std::wstring& message, T
   return dialog;
 }
 
+int ShowMessageDialog(std::unique_ptr<TMessageForm> dialog, TDialogEnd end) {
+  class TEnd {
+  public:
+    TEnd(TMessageForm& form, TDialogEnd end) : form_(form), end_(end) {}
+    ~TEnd() {
+      if (end_ == TDialogEnd::deReleased)
+        form_.Release();
+      else
+        Application().Destroy(&form_);
+    }
+    TEnd(const TEnd&) = delete;
+    TEnd& operator=(const TEnd&) = delete;
+
+  private:
+    TMessageForm& form_;
+    TDialogEnd end_;
+  };
+  TMessageForm& form = *dialog;
+  Application().Adopt(std::move(dialog));
+  const TEnd ends(form, end);
+  return form.ShowModal();
+}
+
 int MessageDlg(const std::wstring& message, TMsgDlgType type, TMsgDlgButtons buttons, int /*helpContext*/) {
-  auto dialog = CreateMessageDialog(message, type, buttons);
-  const int result = dialog->ShowModal();
-  dialog->Destroying();
-  return result;
+  return ShowMessageDialog(CreateMessageDialog(message, type, buttons), TDialogEnd::deAtOnce);
 }

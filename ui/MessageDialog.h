@@ -34,5 +34,13 @@ private:
 std::unique_ptr<TMessageForm> CreateMessageDialog(const std::wstring& message, TMsgDlgType type,
                                                   TMsgDlgButtons buttons);
 
+// How a dialog goes once answered: destroyed before the call returns, or released, destroyed
+// once the application next handles its messages.
+enum class TDialogEnd { deAtOnce, deReleased };
+
+// Shows the dialog modally and returns its modal result; the application then destroys it as
+// any form of its own, also when the modal loop fails.
+int ShowMessageDialog(std::unique_ptr<TMessageForm> dialog, TDialogEnd end);
+
 // Shows the dialog modally and returns its modal result; the dialog is gone on return.
 int MessageDlg(const std::wstring& message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext);

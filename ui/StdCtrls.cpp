@@ -7,6 +7,7 @@
 #include "DroppedFiles.h"
 #include "Errors.h"
 #include "Forms.h"
+#include "ScopedWin.h"
 #include "TypeToFind.h"
 
 TLabel::TLabel(TControl* parent, const std::wstring& caption) : TControl(parent) {
@@ -209,6 +210,11 @@ namespace {
 [[noreturn]] void RaiseIndexError(int index) {
   throw EListError(FormatText(L"リストのインデックスが範囲を超えています (%d)", index));
 }
+
+// The list control refused an entry (its memory ran out): the copy here stays as the rows are.
+[[noreturn]] void RaiseAddError(const std::wstring& text) {
+  throw EListError(L"一覧に項目を追加できません: " + text);
+}
 } // namespace
 
 std::wstring TListBox::Item(int index) const {
@@ -217,14 +223,16 @@ std::wstring TListBox::Item(int index) const {
 }
 
 void TListBox::Add(const std::wstring& text) {
-  DefaultProc(LB_ADDSTRING, 0, LPARAM(text.c_str()));
+  const LRESULT row = DefaultProc(LB_ADDSTRING, 0, LPARAM(text.c_str()));
+  if (row == LB_ERR || row == LB_ERRSPACE) RaiseAddError(text);
   items_.push_back(text);
 }
 
 void TListBox::SetItem(int index, const std::wstring& text) {
   const int selected = ItemIndex();
   Delete(index);
-  SendMessageW(Handle(), LB_INSERTSTRING, WPARAM(index), LPARAM(text.c_str()));
+  const LRESULT row = SendMessageW(Handle(), LB_INSERTSTRING, WPARAM(index), LPARAM(text.c_str()));
+  if (row == LB_ERR || row == LB_ERRSPACE) RaiseAddError(text);
   items_.insert(items_.begin() + index, text);
   if (selected == index) SetItemIndex(index);
 }
@@ -281,11 +289,17 @@ void TListBox::EndUpdate() {
 }
 
 void TListBox::SetItems(const std::vector<std::wstring>& items) {
-  BeginUpdate();
+  // Drawn again also when an entry is refused, with the entries that made it.
+  struct TUpdate {
+    TListBox& list;
+    explicit TUpdate(TListBox& l) : list(l) { list.BeginUpdate(); }
+    ~TUpdate() { list.EndUpdate(); }
+    TUpdate(const TUpdate&) = delete;
+    TUpdate& operator=(const TUpdate&) = delete;
+  } update(*this);
   Clear();
   items_.reserve(items.size());
   for (const auto& text : items) Add(text);
-  EndUpdate();
 }
 
 void TListBox::Notify(WORD code) {
@@ -384,9 +398,8 @@ LRESULT TListBox::ListProc(UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
   }
   case WM_DROPFILES: {
-    const HDROP drop = HDROP(wp);
-    if (OnDropFiles) OnDropFiles(this, DroppedFiles(drop));
-    DragFinish(drop);
+    const TScopedDrop drop{HDROP(wp)};
+    if (OnDropFiles) OnDropFiles(this, DroppedFiles(drop.get()));
     return 0;
   }
   }
@@ -531,5 +544,5 @@ LRESULT TImage::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 TCustomMemo::TCustomMemo(TControl* parent, DWORD extraStyle) : TControl(parent) {
-  CreateHandle(L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOHSCROLL | extraStyle, WS_EX_CLIENTEDGE);
+  CreateHandle(L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | extraStyle, WS_EX_CLIENTEDGE);
 }

@@ -104,6 +104,8 @@ public:
   std::wstring Item(int index) const;
   void SetItem(int index, const std::wstring& text);
   // Straight to the list's own procedure: a history of thousands of entries is added one by one.
+  // EListError when the control refuses the entry (its memory ran out); the entries stay as
+  // the control holds them.
   void Add(const std::wstring& text);
   void Delete(int index);
   // Deletes the entries at the indexes in one rebuild of the list: deleting thousands of rows
@@ -216,7 +218,8 @@ protected:
 // A multi-line edit control; path boxes derive from it and make it one line.
 class TCustomMemo : public TControl {
 public:
-  TCustomMemo(TControl* parent, DWORD extraStyle = 0);
+  // Lines scroll sideways (ES_AUTOHSCROLL) unless the style given leaves that out: then they wrap.
+  TCustomMemo(TControl* parent, DWORD extraStyle = ES_AUTOHSCROLL);
   std::wstring Text() const { return Caption(); }
   void SetText(const std::wstring& text) { SetCaption(text); }
   bool Modified() const { return SendMessageW(Handle(), EM_GETMODIFY, 0, 0); }

@@ -1,6 +1,5 @@
 #include "stdDialogs.h"
 
-#include "Application.h"
 #include "StdCtrls.h"
 
 void BeepFor(TMsgDlgType type) {
@@ -37,10 +36,5 @@ bool AskYesNoDefaultNo(const std::wstring& text, TMsgDlgType type, int /*helpCon
   no->Default = true;
   no->ShowAsDefault(true);
   dialog->ActiveControl = no;
-  const int result = dialog->ShowModal();
-  // Destroyed once the application next handles its messages, not within this call.
-  TMessageForm* raw = dialog.get();
-  Application().Adopt(std::move(dialog));
-  raw->Release();
-  return result == mrYes;
+  return ShowMessageDialog(std::move(dialog), TDialogEnd::deReleased) == mrYes;
 }

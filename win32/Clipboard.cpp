@@ -1,47 +1,46 @@
 #include "Clipboard.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Errors.h"
+#include "ScopedWin.h"
 #include "SystemError.h"
 
 namespace {
 [[noreturn]] void RaiseClipboardError() {
   throw Exception(L"クリップボードにコピーできません: " + SystemErrorText(GetLastError()));
 }
-
-class TOpenClipboard {
-public:
-  explicit TOpenClipboard(HWND owner) {
-    // Another program may hold it for a moment; asking again a few times is what users expect
-    // of a copy that is not refused at once.
-    for (int i = 0; i < 5 && !(open_ = OpenClipboard(owner)); ++i) Sleep(20);
-    if (!open_) RaiseClipboardError();
-  }
-  ~TOpenClipboard() { CloseClipboard(); }
-  TOpenClipboard(const TOpenClipboard&) = delete;
-  TOpenClipboard& operator=(const TOpenClipboard&) = delete;
-
-private:
-  bool open_ = false;
-};
 } // namespace
 
 void CopyTextToClipboard(HWND owner, const std::wstring& text) {
   const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  TScopedGlobal memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
   if (!memory) RaiseClipboardError();
-  if (void* p = GlobalLock(memory)) {
-    std::memcpy(p, text.c_str(), bytes);
-    GlobalUnlock(memory);
+  {
+    const TGlobalLock lock(memory.get());
+    if (!lock.get()) RaiseClipboardError();
+    std::memcpy(lock.get(), text.c_str(), bytes);
   }
-  try {
-    const TOpenClipboard clipboard(owner);
-    EmptyClipboard();
-    // Once set, the memory is the clipboard's.
-    if (!SetClipboardData(CF_UNICODETEXT, memory)) RaiseClipboardError();
-  } catch (...) {
-    GlobalFree(memory);
-    throw;
-  }
+  const TOpenClipboard clipboard(owner);
+  if (!clipboard) RaiseClipboardError();
+  EmptyClipboard();
+  if (!SetClipboardData(CF_UNICODETEXT, memory.get())) RaiseClipboardError();
+  // Once set, the memory is the clipboard's.
+  memory.release();
+}
+
+bool ClipboardText(HWND owner, std::wstring& text) {
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return false;
+  const TOpenClipboard clipboard(owner);
+  return clipboard && BlockText(GetClipboardData(CF_UNICODETEXT), text);
+}
+
+bool BlockText(HGLOBAL block, std::wstring& text) {
+  const TGlobalLock lock(block);
+  if (!lock.get()) return false;
+  const auto* chars = static_cast<const wchar_t*>(lock.get());
+  const size_t most = GlobalSize(block) / sizeof(wchar_t);
+  text.assign(chars, std::find(chars, chars + most, L'\0'));
+  return true;
 }

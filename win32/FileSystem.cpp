@@ -30,3 +30,17 @@ std::wstring GetCurrentDir() {
 }
 
 bool SetCurrentDir(const std::wstring& path) { return SetCurrentDirectoryW(path.c_str()); }
+
+std::wstring FullPathName(const std::wstring& path) {
+  // Asked again while the answer grows: the current directory may change between the calls.
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetFullPathNameW(path.c_str(), DWORD(full.size()), full.data(), nullptr);
+    if (n == 0) return path;
+    if (n < full.size()) {
+      full.resize(n);
+      return full;
+    }
+    full.resize(n);
+  }
+}

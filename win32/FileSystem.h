@@ -1,6 +1,6 @@
 #pragma once
-// The file system's questions: whether a file or a folder is there, making folders, and the
-// process's current directory.
+// The file system's questions: whether a file or a folder is there, making folders, the
+// process's current directory, and full path names.
 #include <string>
 
 bool DirectoryExists(const std::wstring& path);
@@ -9,3 +9,6 @@ bool FileExists(const std::wstring& path);
 bool ForceDirectories(const std::wstring& path);
 std::wstring GetCurrentDir();
 bool SetCurrentDir(const std::wstring& path);
+// The path made full against the current directory, dots resolved; the path itself where the
+// system cannot make it full.
+std::wstring FullPathName(const std::wstring& path);

@@ -1,13 +1,14 @@
 #include "SingleInstance.h"
 
 #include "ErrorBox.h"
+#include "FileSystem.h"
 #include "HandOver.h"
 #include "SettingsPlace.h"
+#include "WindowMessages.h"
 
 namespace {
 const wchar_t* const WindowClass = L"QuorvaneInstance";
 const ULONG_PTR HandOverMark = 0x51564832; // "QVH2": data of ours, not of a stray sender
-const UINT WM_HANDOVER = WM_APP + 1;
 // The first's answers to WM_COPYDATA; 0 is a refusal (not ours, or too late).
 const LRESULT AnswerTaken = 1, AnswerBusy = 2;
 // An answer given this close to the later start's deadline may reach it too late, and it
@@ -16,9 +17,7 @@ const ULONGLONG LateMargin = 500;
 
 // The path as the file system compares it: full, long names, upper case.
 std::wstring FoldedPath(const std::wstring& path) {
-  std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
-  full.resize(full.empty() ? 0 : GetFullPathNameW(path.c_str(), DWORD(full.size()), full.data(), nullptr));
-  if (full.empty()) full = path;
+  std::wstring full = FullPathName(path);
   if (const DWORD n = GetLongPathNameW(full.c_str(), nullptr, 0); n > 0) {
     std::wstring longer(n, L'\0');
     longer.resize(GetLongPathNameW(full.c_str(), longer.data(), n));

@@ -13,6 +13,7 @@
 
 #include "Application.h"
 #include "Main.h"
+#include "PathParts.h"
 #include "WindowTesting.h"
 
 namespace {
@@ -130,14 +131,30 @@ class MainLook : public testing::Test {
 protected:
   void SetUp() override {
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Borland\\Delphi");
+    DeleteFileW(Ini().c_str());
     Application().Title = L"Quorvane";
     Application().CreateForm(Quorvane);
   }
+  // The window saves its settings as it goes; the file must not reach the next run.
   void TearDown() override {
     Application().DestroyForms();
     Quorvane = nullptr;
+    DeleteFileW(Ini().c_str());
   }
+  static std::wstring Ini() { return ChangeFileExt(Application().ExeName(), L".ini"); }
 };
+
+TEST(MainLookFixture, LeavesNoSettingsFileForTheNextRun) {
+  struct TOneRun : MainLook {
+    void TestBody() override {}
+    void Run() {
+      SetUp();
+      TearDown();
+    }
+  } run;
+  run.Run();
+  EXPECT_EQ(GetFileAttributesW(ChangeFileExt(Application().ExeName(), L".ini").c_str()), INVALID_FILE_ATTRIBUTES);
+}
 
 TEST_F(MainLook, FontIsAProportionalJapaneseFaceOfTheDesignedHeight) {
   if (const char* ppi = std::getenv("QV_EXPECT_PPI")) {

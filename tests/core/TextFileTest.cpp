@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Cp932.h"
+#include "TextEncoding.h"
 #include "TextFile.h"
 #include "Utf8.h"
 #include "native/PosixTextFileSystem.h"

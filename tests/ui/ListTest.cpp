@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
+#include "Application.h"
 #include "Errors.h"
 #include "Forms.h"
 #include "StdCtrls.h"
+#include "WindowTesting.h"
 #include "stdVCLCtrl.h"
 
 namespace {
@@ -61,5 +64,88 @@ TEST(ListBox, TheControlHoldsTheSameEntriesAfterEveryChange) {
   }
   EXPECT_THROW(list->Item(0), EListError);
   EXPECT_THROW(list->Delete(0), EListError);
+}
+
+// A list box whose LB_ADDSTRING fails on demand, as the system's list does when its memory runs
+// out: a class of this module's own named "LISTBOX" comes before the system's.
+bool RefuseAdd = false;
+WNDPROC SystemListProc = nullptr;
+
+LRESULT CALLBACK RefusingListProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == LB_ADDSTRING && RefuseAdd) return LB_ERRSPACE;
+  return CallWindowProcW(SystemListProc, w, msg, wp, lp);
+}
+
+class TRefusingListClass {
+public:
+  TRefusingListClass() {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    GetClassInfoExW(nullptr, L"LISTBOX", &wc);
+    SystemListProc = wc.lpfnWndProc;
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = RefusingListProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.style &= ~UINT(CS_GLOBALCLASS);
+    registered_ = RegisterClassExW(&wc) != 0;
+  }
+  ~TRefusingListClass() {
+    RefuseAdd = false;
+    UnregisterClassW(L"LISTBOX", GetModuleHandleW(nullptr));
+  }
+  TRefusingListClass(const TRefusingListClass&) = delete;
+  TRefusingListClass& operator=(const TRefusingListClass&) = delete;
+  bool registered_ = false;
+};
+
+TEST(ListBox, AnEntryTheControlRefusesIsAnErrorAndTheEntriesStayInStep) {
+  TRefusingListClass refusing;
+  ASSERT_TRUE(refusing.registered_);
+  {
+    TTestForm form;
+    form.DesignClientWidth = 200;
+    form.DesignClientHeight = 100;
+    form.Create();
+    auto* list = form.Add<TListBox>(16);
+    list->SetItems({L"C:\\a.dpr", L"C:\\b.dpr"});
+    RefuseAdd = true;
+    EXPECT_THROW(list->Add(L"C:\\c.dpr"), Exception);
+    EXPECT_EQ(list->Items(), (std::vector<std::wstring>{L"C:\\a.dpr", L"C:\\b.dpr"}));
+    EXPECT_EQ(ControlTexts(*list), list->Items());
+    EXPECT_THROW(list->SetItems({L"C:\\d.dpr"}), Exception);
+    EXPECT_EQ(ControlTexts(*list), list->Items());
+    RefuseAdd = false;
+    list->Add(L"C:\\e.dpr");
+    EXPECT_EQ(ControlTexts(*list), list->Items());
+    EXPECT_EQ(list->Items().back(), L"C:\\e.dpr");
+  }
+}
+
+// A drop handler that fails: the user reads its message, and the drop is finished all the
+// same (the shell's block is freed), so the next drop works alike.
+TEST(ListBox, ADropIsFinishedAlsoWhenItsHandlerFails) {
+  Application().Title = L"Quorvane";
+  TTestForm form;
+  form.DesignClientWidth = 200;
+  form.DesignClientHeight = 100;
+  form.Create();
+  auto* list = form.Add<TListBox>(16);
+  list->AcceptFiles(true);
+  int drops = 0;
+  list->OnDropFiles = [&](TListBox*, const std::vector<std::wstring>& files) {
+    ++drops;
+    throw EFileError(L"追加できません: " + files.at(0));
+  };
+  form.Show();
+  for (int i = 1; i <= 2; ++i) {
+    const HDROP drop = ShellDrop({L"C:\\p\\a.dpr"});
+    std::wstring seen;
+    std::thread user([&] { seen = CloseErrorBox(L"Quorvane"); });
+    PostMessageW(list->Handle(), WM_DROPFILES, WPARAM(drop), 0);
+    EXPECT_TRUE(PumpUntil([&] { return drops == i; }, 15000));
+    user.join();
+    EXPECT_EQ(seen, L"追加できません: C:\\p\\a.dpr");
+    EXPECT_EQ(GlobalSize(HGLOBAL(drop)), 0u) << "the drop's memory is still held";
+  }
 }
 } // namespace
