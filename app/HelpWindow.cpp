@@ -4,8 +4,8 @@
 
 #include "Application.h"
 #include "Layout.h"
-#include "OneLauncher.h"
 #include "PathParts.h"
+#include "SettingsFile.h"
 #include "Version.h"
 
 namespace {

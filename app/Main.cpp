@@ -8,11 +8,10 @@
 #include "FormSettings.h"
 #include "HelpWindow.h"
 #include "IdeRegistry.h"
-#include "OneLauncher.h"
 #include "PathParts.h"
 #include "Registry.h"
 #include "ResourceIds.h"
-#include "SettingsLocation.h"
+#include "SettingsFile.h"
 #include "SystemError.h"
 #include "TextFileSystem.h"
 #include "stdDialogs.h"
@@ -75,7 +74,7 @@ void TQuorvane::FormCreate(TObject* sender) {
 
   TFormSettings s;
   {
-    TMemIniFileEx ini(SettingsFile(), Files());
+    TMemIniFileEx ini(SettingsFile(), Files(), SettingsPlace().StartFrom);
     s.Load(ini);
   }
   // From here on the user's file has been read, so the close may write it back.
@@ -103,8 +102,8 @@ void TQuorvane::FormDestroy(TObject*) {
   // must still learn that this run's changes are not kept.
   if (!settingsLoaded_)
     throw EFileError(L"設定ファイル \"" + SettingsFile() + L"\" は起動時に読み込めなかったため、今回の変更は保存されません。");
-  MakeSettingsFolder(SettingsFile());
-  TMemIniFileEx ini(SettingsFile(), Files());
+  ForceDirectories(ExtractFolder(SettingsFile()));
+  TMemIniFileEx ini(SettingsFile(), Files(), SettingsPlace().StartFrom);
   TFormSettings s;
   s.NoProject = NoProject->Checked();
   s.ShowHeapMemory = ShowHeapMemory->Checked();

@@ -2,12 +2,6 @@
 
 #include "Application.h"
 #include "Main.h"
-#include "SettingsLocation.h"
-
-const std::wstring& SettingsFile() {
-  static const std::wstring file = LocateSettingsFile(Application().ExeName());
-  return file;
-}
 
 void AnswerLaterStart(const std::wstring& version) {
   TApplication& app = Application();

@@ -7,6 +7,7 @@
 #include "Main.h"
 #include "OneLauncher.h"
 #include "PathParts.h"
+#include "SettingsFile.h"
 #include "SingleInstance.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
