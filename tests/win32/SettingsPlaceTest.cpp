@@ -14,6 +14,7 @@
 #include "SettingsExamples.h"
 #include "SettingsLocation.h"
 #include "SingleInstance.h"
+#include "TestFiles.h"
 #include "TextFileSystem.h"
 
 namespace {
@@ -156,53 +157,6 @@ TEST_F(SettingsPlaceOnWine, ANameNearTheLengthLimitStillSaves) {
   EXPECT_EQ(Entries(), std::vector<std::wstring>{std::wstring(246, L'q') + L".ini"});
 }
 
-// The Unix name of a file, from Wine's own mapping; empty outside Wine.
-std::wstring UnixName(const std::wstring& path) {
-  using TUnixName = char*(CDECL*)(const wchar_t*);
-  const auto unixName =
-      reinterpret_cast<TUnixName>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  char* name = unixName ? unixName(path.c_str()) : nullptr;
-  if (!name) return std::wstring();
-  std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, name, -1, wide.data(), int(wide.size()));
-  HeapFree(GetProcessHeap(), 0, name);
-  wide.pop_back();
-  return wide;
-}
-
-// A Unix program: Wine gives no handle to wait on it, so this waits until done holds.
-template <class P> bool RunUnix(std::wstring cmd, P done) {
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-  if (pi.hProcess) CloseHandle(pi.hProcess);
-  if (pi.hThread) CloseHandle(pi.hThread);
-  for (int i = 0; i < 500; ++i, Sleep(10))
-    if (done()) return true;
-  return false;
-}
-
-// "ln -s" on the Unix side, as a user links a synchronised folder's file.
-bool UnixSymlink(const std::wstring& target, const std::wstring& link) {
-  return RunUnix(L"Z:\\bin\\ln -s \"" + UnixName(target) + L"\" \"" + UnixName(link) + L"\"",
-                 [&] { return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES; });
-}
-
-BY_HANDLE_FILE_INFORMATION FileInfo(const std::wstring& path) {
-  HANDLE f = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, 0, nullptr);
-  BY_HANDLE_FILE_INFORMATION info{};
-  GetFileInformationByHandle(f, &info);
-  CloseHandle(f);
-  return info;
-}
-DWORD LinkCount(const std::wstring& path) { return FileInfo(path).nNumberOfLinks; }
-std::pair<DWORD, DWORD> FileId(const std::wstring& path) {
-  const BY_HANDLE_FILE_INFORMATION info = FileInfo(path);
-  return {info.nFileIndexHigh, info.nFileIndexLow};
-}
-
 TEST_F(SettingsPlaceOnWine, AHardLinkedFileIsWrittenInPlaceSoEveryNameHoldsTheChange) {
   const std::wstring kept = dir + L"\\kept.ini", linked = dir + L"\\Quorvane.ini";
   TWin32TextFileSystem files;
@@ -223,7 +177,7 @@ TEST_F(SettingsPlaceOnWine, ASymbolicLinkIsFollowedAndTheFileItNamesSavedBesideI
   ASSERT_TRUE(CreateDirectoryW(synced.c_str(), nullptr));
   TWin32TextFileSystem files;
   SaveLikeFormDestroy(target, files, ExampleSettings());
-  ASSERT_TRUE(UnixSymlink(target, link));
+  ASSERT_TRUE(UnixLink(target, link, true));
   TFormSettings changed = ExampleSettings();
   changed.HeapVerify = true;
   SaveLikeFormDestroy(link, files, changed);
@@ -231,9 +185,7 @@ TEST_F(SettingsPlaceOnWine, ASymbolicLinkIsFollowedAndTheFileItNamesSavedBesideI
   // Opened through the link, the name still leads to the very file it named.
   EXPECT_EQ(FileId(link), FileId(target)) << "the link was replaced by a file of its own";
   EXPECT_EQ(Entries(), (std::vector<std::wstring>{L"Quorvane.ini", L"Synced"})) << "no temporary file left";
-  // Wine removes neither a link (DeleteFileW reports success and leaves it) nor one whose
-  // file is gone: the Unix side removes it.
-  ASSERT_TRUE(RunUnix(L"Z:\\bin\\rm \"" + UnixName(link) + L"\"", [&] { return Entries().size() == 1; }));
+  EXPECT_TRUE(UnixRemove(link));
 }
 
 // Messages of this thread, until done or the time is up.
