@@ -1,7 +1,7 @@
 // Where the program keeps the user's settings when the file beside it cannot be written, and
 // a settings file that is linked elsewhere, as a user meets them: nothing said at the close,
 // nothing lost, the link kept. The cases that need a user other than root run in
-// settings-place.sh.
+// read-only-folder.sh.
 #include "Launcher.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # read-only-folder.sh QUORVANE_EXE
-# The program installed where its folder cannot be written (Program Files): run by a user who
-# may not write there, with a Wine prefix of that user's own. Root may write anywhere, so the
+# The program installed where its folder cannot be written (Program Files), later made
+# writable, and a settings file beside it that the user may not write: run by a user who may
+# not write there, with a Wine prefix of that user's own. Root may write anywhere, so the
 # run is made as "nobody" (uid 65534); without root there is no such user to become: skipped.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)

@@ -72,7 +72,7 @@ std::string Bytes(const std::wstring& path) {
 
 // What is on the disk before the start, and where the run's settings go. The cases that need
 // a user other than root (a folder or a file the user may not write) run end to end as
-// another user (tests/e2e/settings-place.sh).
+// another user (tests/e2e/read-only-folder.sh).
 struct TDiskCase {
   const char* name;
   bool besideFile, besideReadOnly, appDataFile;
