@@ -9,6 +9,9 @@
 #include "HelpWindow.h"
 #include "IdeRegistry.h"
 #include "PathParts.h"
+#include "ProjectListGestures.h"
+#include "ProjectMarks.h"
+#include "ProjectRows.h"
 #include "Registry.h"
 #include "ResourceIds.h"
 #include "SettingsFile.h"
@@ -24,16 +27,11 @@ std::wstring ExeDir;
 std::wstring IdeAppPath;
 
 namespace {
-const wchar_t* const NormalBootItem = L"通常起動";
-
 std::wstring LoadText(UINT id) {
   const wchar_t* text = nullptr;
   const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
   return length > 0 ? std::wstring(text, size_t(length)) : std::wstring();
 }
-
-// Where a project row's text starts: after its 16-pixel picture and a gap of 2.
-constexpr int RowTextLeft = 16 + 2;
 } // namespace
 
 // Version names compare like the system compares them without regard to case.
@@ -80,7 +78,7 @@ void TQuorvane::FormCreate(TObject* sender) {
   // From here on the user's file has been read, so the close may write it back.
   settingsLoaded_ = true;
   ActiveProjects->SetItems(s.Actives);
-  CheckProjects(*ActiveProjects);
+  projectMarks_->Check(*ActiveProjects);
   NoProject->SetChecked(s.NoProject);
   ShowHeapMemory->SetChecked(s.ShowHeapMemory);
   HeapVerify->SetChecked(s.HeapVerify);
@@ -163,7 +161,7 @@ void TQuorvane::AddProjectActiveClick(TObject*) {
 void TQuorvane::IDEVersionClick(TObject*) {
   HistoryProjects->Clear();
   LoadClosedProjects(IDEVersion->Text());
-  CheckProjects(*HistoryProjects);
+  projectMarks_->Check(*HistoryProjects);
 }
 
 void TQuorvane::OpenBinDirClick(TObject*) {
@@ -206,13 +204,8 @@ void TQuorvane::ProjectsViewDrawItem(TListBox* control, int index, const RECT& r
     canvas.BrushColor = clWindow;
     canvas.Font.Color = clWindowText;
   }
-  if (!normal) {
-    // Entries that came by a way that asked no test are tested as they first show.
-    const TFileState file = projectFiles_->State(t);
-    if (file == fsUnknown) projectFiles_->Check(t);
-    // A selected row keeps the highlight colours, so that its text stays readable.
-    if (file == fsMissing && !(state & ODS_SELECTED)) canvas.Font.Color = clGrayText;
-  }
+  // A selected row keeps the highlight colours, so that its text stays readable.
+  if (!normal && projectMarks_->DrawsMissing(t) && !(state & ODS_SELECTED)) canvas.Font.Color = clGrayText;
   canvas.FillRect(r);
   canvas.SetBkMode(TRANSPARENT);
   if (state & ODS_SELECTED) canvas.DrawFocusRect(r);
@@ -229,50 +222,17 @@ void TQuorvane::ProjectsViewDrawItem(TListBox* control, int index, const RECT& r
   }
 }
 
-std::wstring TQuorvane::ProjectsViewHint(TListBox* control, int index) {
-  const std::wstring t = control->Item(index);
-  if (t == NormalBootItem) return std::wstring();
-  const std::wstring name = ExtractFileName(t), folder = L"(" + ExtractFolder(t) + L")";
-  TWindowDC dc(control->Handle());
-  TSelectObject font(dc.get(), HGDIOBJ(SendMessageW(control->Handle(), WM_GETFONT, 0, 0)));
-  SIZE n{}, f{};
-  GetTextExtentPoint32W(dc.get(), name.c_str(), int(name.size()), &n);
-  GetTextExtentPoint32W(dc.get(), folder.c_str(), int(folder.size()), &f);
-  // As the row is drawn: the name after the picture, the folder right after the name.
-  return RowTextLeft + n.cx + f.cx > control->ClientWidth() ? t : std::wstring();
-}
-
 // Its file is tested at once, so that the count of missing projects knows it even before it
 // scrolls into sight.
 void TQuorvane::AddProject(const std::wstring& path) {
   ActiveProjects->Add(path);
-  projectFiles_->Check(path);
-}
-
-void TQuorvane::CheckProjects(const TListBox& list) {
-  std::vector<std::wstring> paths;
-  paths.reserve(list.Items().size());
-  for (const auto& t : list.Items())
-    if (t != NormalBootItem) paths.push_back(t);
-  projectFiles_->Check(paths);
+  projectMarks_->Check(path);
 }
 
 LRESULT TQuorvane::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg != CM_PROJECTSCHECKED) return TForm::WndProc(msg, wp, lp);
-  const std::unordered_set<std::wstring> changed = projectFiles_->Receive();
-  if (changed.empty()) return 0;
-  // Only rows in sight whose state changed: repainting whole lists while thousands of answers
-  // stream in would keep the window busy painting.
-  for (TListBox* list : {ActiveProjects, HistoryProjects}) {
-    RECT client, r;
-    GetClientRect(list->Handle(), &client);
-    for (int i = int(SendMessageW(list->Handle(), LB_GETTOPINDEX, 0, 0)); i < list->Count(); ++i) {
-      if (SendMessageW(list->Handle(), LB_GETITEMRECT, WPARAM(i), LPARAM(&r)) == LB_ERR || r.top >= client.bottom)
-        break;
-      if (changed.count(list->Items()[size_t(i)])) InvalidateRect(list->Handle(), &r, TRUE);
-    }
-  }
-  return 0;
+  LRESULT result = 0;
+  if (projectMarks_ && projectMarks_->WindowMessage(msg, wp, lp, result)) return result;
+  return TForm::WndProc(msg, wp, lp);
 }
 
 void LoadClosedProjects(const std::wstring& version) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "ComCtrls.h"
-#include "FileChecker.h"
 #include "FilePathEdit.h"
 #include "Forms.h"
 #include "Graphics.h"
@@ -15,6 +14,8 @@
 #include "stdFiles.h"
 #include "stdMedia.h"
 
+class TProjectListGestures;
+class TProjectMarks;
 class TRegistryHive;
 class TTextFileSystem;
 
@@ -67,23 +68,10 @@ public:
   void ShowHelpClick(TObject* sender);
   void BootClick(TObject* sender);
   void ProjectsViewDrawItem(TListBox* control, int index, const RECT& rect, UINT state);
-  // Beyond the buttons: double-click, keys, context menu, drops (ProjectLists.cpp).
-  void ProjectsViewDblClick(TObject* sender);
-  void ProjectsViewContextPopup(TListBox* list, POINT screen);
-  bool ActiveProjectsKeyDown(UINT vk);
-  void ActiveProjectsDropFiles(const std::vector<std::wstring>& files);
-  void RemoveMissingProjects(TObject* sender);
-  // The full path over a row whose folder does not show in full; empty over any other.
-  std::wstring ProjectsViewHint(TListBox* control, int index);
 
-  // Whether the entry's file is known to be missing. Files are tested on a thread of their
-  // own; an entry not tested yet counts as present, as it is drawn.
-  bool ProjectMissing(const std::wstring& path) const { return projectFiles_->State(path) == fsMissing; }
-  // Entries whose answer has not come yet.
-  bool ProjectChecksPending() const { return projectFiles_->Pending(); }
-  // Tests the files of the list's entries again, the normal-start entry aside; the lists
-  // repaint as the answers come.
-  void CheckProjects(const TListBox& list);
+  // The grey marks of missing files, and the gestures of the two lists, beyond the buttons.
+  TProjectMarks& ProjectMarks() { return *projectMarks_; }
+  TProjectListGestures& ProjectListGestures() { return *projectListGestures_; }
 
   // The registry the window reads the IDE's keys from.
   TRegistryHive& Registry();
@@ -101,16 +89,12 @@ protected:
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-  void WireProjectLists();
   // Appends an entry to the projects in progress, as every way of adding one does.
   void AddProject(const std::wstring& path);
-  void OpenProjectFolder(const std::wstring& path);
-  std::vector<int> MissingProjects() const;
   std::unique_ptr<TRegistryHive> registry_;
   std::unique_ptr<TTextFileSystem> files_;
-  // The project checker's answers have come.
-  static constexpr UINT CM_PROJECTSCHECKED = WM_APP + 0x110;
-  std::unique_ptr<TFileChecker> projectFiles_;
+  std::unique_ptr<TProjectMarks> projectMarks_;
+  std::unique_ptr<TProjectListGestures> projectListGestures_;
   // Whether the creation got as far as reading the settings file.
   bool settingsLoaded_ = false;
   bool booting_ = false; // a launch waits for the IDE

@@ -3,6 +3,8 @@
 #include "FileSystem.h"
 #include "Layout.h"
 #include "Main.h"
+#include "ProjectListGestures.h"
+#include "ProjectMarks.h"
 #include "ResourceIds.h"
 
 namespace {
@@ -73,12 +75,21 @@ const Row Layout[] = {
 
 void TQuorvane::BuildControls() {
   BuildLayout(*this, Layout);
-  projectFiles_ = std::make_unique<TFileChecker>(Handle(), CM_PROJECTSCHECKED, FileExists);
-  for (TListBox* list : {ActiveProjects, HistoryProjects})
-    list->OnItemHint = [this](TListBox* c, int i) { return ProjectsViewHint(c, i); };
   ImageList = std::make_unique<TImageList>(16, 16);
   TBitmap images;
   if (images.LoadFromResource(GetModuleHandleW(nullptr), IDB_PROJECTIMAGES))
     ImageList->AddMasked(images.Handle(), 0xFF00FF);
-  WireProjectLists();
+  OnHelp = [this](TObject* s) { ShowHelpClick(s); };
+
+  projectMarks_ = std::make_unique<TProjectMarks>(Handle(), *ActiveProjects, *HistoryProjects);
+  // A removal may take the selected entry with it: the buttons follow.
+  projectMarks_->OnRemoved = [this] { ActiveProjectsClick(this); };
+  projectListGestures_ = std::make_unique<TProjectListGestures>(
+      Handle(), TProjectListParts{ActiveProjects, HistoryProjects, Boot, Add, Delete, Up, Down, ClearAllHistory,
+                                  AddProjectActive});
+  projectListGestures_->AddProject = [this](const std::wstring& path) { AddProject(path); };
+  // A drop selects what it added: the buttons follow.
+  projectListGestures_->SelectionChanged = [this] { ActiveProjectsClick(this); };
+  projectListGestures_->RemoveMissing = [this] { projectMarks_->RemoveMissing(); };
+  projectListGestures_->Removing = [this] { return projectMarks_->Removing(); };
 }

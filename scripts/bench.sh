@@ -5,6 +5,7 @@
 #   scripts/bench.sh StartupBench [rounds]
 #   scripts/bench.sh WindowSettingsBench [rounds]
 #   scripts/bench.sh LaunchBench [runs]
+#   scripts/bench.sh RemoveMissingBench
 # Build dir: QV_BENCH_BUILD_DIR, default build-bench-w64.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "DroppedFiles.h"
 #include "Errors.h"
 #include "Forms.h"
@@ -233,6 +235,35 @@ void TListBox::Delete(int index) {
   items_.erase(items_.begin() + index);
 }
 
+void TListBox::DeleteItems(std::vector<int> indexes) {
+  std::sort(indexes.begin(), indexes.end());
+  indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+  if (indexes.empty()) return;
+  if (indexes.front() < 0 || indexes.back() >= Count())
+    RaiseIndexError(indexes.front() < 0 ? indexes.front() : indexes.back());
+  const int selected = ItemIndex(), top = TopIndex();
+  std::vector<std::wstring> kept;
+  kept.reserve(items_.size() - indexes.size());
+  int keptSelected = -1, keptTop = -1;
+  auto gone = indexes.begin();
+  for (int i = 0; i < Count(); ++i) {
+    if (gone != indexes.end() && *gone == i) {
+      ++gone;
+      continue;
+    }
+    if (i == selected) keptSelected = int(kept.size());
+    if (i >= top && keptTop < 0) keptTop = int(kept.size());
+    kept.push_back(std::move(items_[size_t(i)]));
+  }
+  BeginUpdate();
+  Clear();
+  items_.reserve(kept.size());
+  for (const auto& text : kept) Add(text);
+  SetItemIndex(keptSelected);
+  SendMessageW(Handle(), LB_SETTOPINDEX, WPARAM(keptTop >= 0 ? keptTop : std::max(Count() - 1, 0)), 0);
+  EndUpdate();
+}
+
 void TListBox::Exchange(int a, int b) {
   const std::wstring ta = Item(a), tb = Item(b);
   SetItem(a, tb);
@@ -301,6 +332,23 @@ void TListBox::TypeToFind(wchar_t ch, DWORD time) {
 }
 
 LRESULT TListBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  const LRESULT result = ListProc(msg, wp, lp);
+  // Rows that scroll under a resting mouse (End, a search, a new selection) leave its tip over
+  // another row; the next move of the mouse finds the row now under it.
+  switch (msg) {
+  case WM_KEYDOWN:
+  case WM_CHAR:
+  case WM_VSCROLL:
+  case LB_SETCURSEL:
+  case LB_SETTOPINDEX:
+  case LB_DELETESTRING:
+  case LB_RESETCONTENT:
+    if (hintTop_ >= 0 && TopIndex() != hintTop_) HideHint();
+  }
+  return result;
+}
+
+LRESULT TListBox::ListProc(UINT msg, WPARAM wp, LPARAM lp) {
   if (OnItemHint && msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) TrackHint(msg, wp, lp);
   switch (msg) {
   case WM_KEYDOWN:
@@ -320,13 +368,19 @@ LRESULT TListBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   case WM_CONTEXTMENU: {
     if (!OnContextPopup) break;
     POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    int index = ItemIndex();
     if (at.x == -1 && at.y == -1) {
       // From the keyboard: at the selected entry, else at the list's corner.
-      const RECT r = ItemIndex() >= 0 ? ItemRect(ItemIndex()) : RECT{};
+      const RECT r = index >= 0 ? ItemRect(index) : RECT{};
       at = {r.left + 8, r.bottom};
       ClientToScreen(Handle(), &at);
+    } else {
+      // From the mouse: for the row under it, none on the empty part below the rows.
+      POINT client = at;
+      ScreenToClient(Handle(), &client);
+      index = ItemAt(client);
     }
-    OnContextPopup(this, at);
+    OnContextPopup(this, index, at);
     return 0;
   }
   case WM_DROPFILES: {
@@ -363,11 +417,17 @@ void TListBox::TrackHint(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_MOUSEMOVE) {
     const int row = ItemAt({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
     hint_->SetPart(row, ItemRect(row), row >= 0 ? OnItemHint(this, row) : std::wstring());
+    hintTop_ = TopIndex();
   } else if (msg == WM_MOUSEWHEEL) {
     // The rows move under a resting mouse; the next move finds the new one.
-    hint_->SetPart(-1, {}, L"");
+    HideHint();
   }
   hint_->Relay(msg, wp, lp);
+}
+
+void TListBox::HideHint() {
+  if (hint_) hint_->SetPart(-1, {}, L"");
+  hintTop_ = -1;
 }
 
 TComboBox::TComboBox(TControl* parent, int height) : TControl(parent) {

@@ -106,6 +106,10 @@ public:
   // Straight to the list's own procedure: a history of thousands of entries is added one by one.
   void Add(const std::wstring& text);
   void Delete(int index);
+  // Deletes the entries at the indexes in one rebuild of the list: deleting thousands of rows
+  // one by one moves every row behind each and kept a window busy for minutes. The selection
+  // follows its entry (none where that entry goes), and the rows in sight stay where they can.
+  void DeleteItems(std::vector<int> indexes);
   void Exchange(int a, int b);
   void Clear();
   // Around many changes: no redrawing or scroll bar updates until EndUpdate.
@@ -114,7 +118,9 @@ public:
   const std::vector<std::wstring>& Items() const { return items_; }
   void SetItems(const std::vector<std::wstring>& items);
   int ItemIndex() const { return int(SendMessageW(Handle(), LB_GETCURSEL, 0, 0)); }
+  // Scrolls the entry into sight.
   void SetItemIndex(int index) { SendMessageW(Handle(), LB_SETCURSEL, WPARAM(index), 0); }
+  int TopIndex() const { return int(SendMessageW(Handle(), LB_GETTOPINDEX, 0, 0)); }
   // Prepared for the draw handler: the list's font, and highlight colours on a selected row.
   TCanvas Canvas;
   TNotifyEvent OnClick; // each change of the selection by the user
@@ -123,9 +129,10 @@ public:
   TNotifyEvent OnDblClick;
   // A key pressed in the list, before the list moves its selection; true when taken.
   std::function<bool(TListBox* sender, UINT vk)> OnKeyDown;
-  // The context menu is asked for at a screen point: by a right-click, which selects the entry
-  // under the mouse first, or by Shift+F10 or the menu key, at the selected entry.
-  std::function<void(TListBox* sender, POINT screen)> OnContextPopup;
+  // The context menu is asked for at a screen point, for the entry at index: by a right-click,
+  // which selects the entry under the mouse first (index -1 on the empty part below the rows),
+  // or by Shift+F10 or the menu key, for the selected entry.
+  std::function<void(TListBox* sender, int index, POINT screen)> OnContextPopup;
   // Files dropped from the shell, in the order it names them, once the list accepts them.
   std::function<void(TListBox* sender, const std::vector<std::wstring>& files)> OnDropFiles;
   void AcceptFiles(bool on);
@@ -151,8 +158,11 @@ private:
   std::vector<std::wstring> items_;
   std::wstring typed_;
   DWORD lastTyped_ = 0;
+  LRESULT ListProc(UINT msg, WPARAM wp, LPARAM lp);
   void TrackHint(UINT msg, WPARAM wp, LPARAM lp);
+  void HideHint();
   std::unique_ptr<TToolTip> hint_; // made when the mouse first comes
+  int hintTop_ = -1;               // the first row in sight when a tip was set; -1: no tip
 };
 
 // A drop-down list: the text can only be one of the items.

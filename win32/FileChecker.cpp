@@ -1,5 +1,6 @@
 #include "FileChecker.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -15,32 +16,45 @@ struct TFileChecker::TShared {
   std::vector<std::pair<std::wstring, bool>> done;
   HWND wnd = nullptr; // nullptr once the owner is gone: nothing is posted any more
   UINT msg = 0;
+  TPoster post = nullptr;
+  bool announced = false; // a message for the answers in done is on its way
   bool stop = false;
   TExistsTest exists;
 
+  // A post can fail (a full queue refuses it); the answers then wait for the next try, or
+  // they would never be taken in.
+  void Announce() {
+    if (!announced && !done.empty()) announced = post(wnd, msg, 0, 0) != FALSE;
+  }
+
   void Run() {
+    std::unique_lock<std::mutex> l(lock);
     for (;;) {
-      std::wstring path;
-      {
-        std::unique_lock<std::mutex> l(lock);
-        wake.wait(l, [this] { return stop || !queue.empty(); });
-        if (stop) return;
-        path = std::move(queue.front());
-        queue.pop_front();
-      }
-      const bool found = exists(path);
-      std::lock_guard<std::mutex> l(lock);
       if (stop) return;
-      // One message for every batch the window has not taken in yet.
-      if (done.empty()) PostMessageW(wnd, msg, 0, 0);
+      Announce();
+      if (queue.empty()) {
+        if (announced || done.empty())
+          wake.wait(l, [this] { return stop || !queue.empty(); });
+        else
+          wake.wait_for(l, std::chrono::milliseconds(100), [this] { return stop || !queue.empty(); });
+        continue;
+      }
+      std::wstring path = std::move(queue.front());
+      queue.pop_front();
+      l.unlock();
+      const bool found = exists(path);
+      l.lock();
+      if (stop) return;
       done.emplace_back(std::move(path), found);
     }
   }
 };
 
-TFileChecker::TFileChecker(HWND wnd, UINT msg, TExistsTest exists) : shared_(std::make_shared<TShared>()) {
+TFileChecker::TFileChecker(HWND wnd, UINT msg, TExistsTest exists, TPoster post)
+    : shared_(std::make_shared<TShared>()) {
   shared_->wnd = wnd;
   shared_->msg = msg;
+  shared_->post = post;
   shared_->exists = std::move(exists);
 }
 
@@ -76,6 +90,7 @@ std::unordered_set<std::wstring> TFileChecker::Receive() {
   {
     std::lock_guard<std::mutex> l(shared_->lock);
     done.swap(shared_->done);
+    shared_->announced = false;
   }
   std::unordered_set<std::wstring> changed;
   for (auto& [path, found] : done) {

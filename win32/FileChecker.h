@@ -17,8 +17,10 @@ class TFileChecker {
 public:
   // The test run on the worker thread; true when the path names what the owner looks for.
   using TExistsTest = std::function<bool(const std::wstring& path)>;
+  // How answers are announced: PostMessageW, unless a test fails it on purpose.
+  using TPoster = BOOL(WINAPI*)(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
   // Results are announced by posting msg to wnd, whose window procedure then calls Receive.
-  TFileChecker(HWND wnd, UINT msg, TExistsTest exists);
+  TFileChecker(HWND wnd, UINT msg, TExistsTest exists, TPoster post = PostMessageW);
   // Never waits for a test under way: the thread finishes it alone and tells no one.
   ~TFileChecker();
   TFileChecker(const TFileChecker&) = delete;

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Application.h"
 #include "DialogUser.h"
+#include "FileSystem.h"
 #include "Main.h"
+#include "ProjectMarks.h"
 #include "PathParts.h"
 #include "TestFiles.h"
 #include "WindowTesting.h"
@@ -405,21 +409,125 @@ TEST_F(Behaviour, ASettingsFileThatCannotBeReadIsNeverOverwritten) {
 } // namespace
 
 namespace {
-TEST_F(Behaviour, FilesDroppedOnTheProjectsInProgressAreAppendedInOrderFoldersLeftOut) {
-  WriteActives({Normal, L"C:\\Work\\One\\One.dpr"}, 1);
+// The drop lands in sight: the last file added is selected and scrolled to, and the buttons
+// follow the new selection.
+TEST_F(Behaviour, FilesDroppedOnTheProjectsInProgressAreAppendedInOrderFoldersLeftOutTheLastInSight) {
+  Items before{Normal};
+  for (int i = 1; i <= 30; ++i) before.push_back(L"C:\\Work\\P" + std::to_wstring(i) + L".dpr");
+  WriteActives(before, 1);
   Open();
+  TListBox* list = Quorvane->ActiveProjects;
+  ASSERT_EQ(list->TopIndex(), 0);
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   const std::wstring folder = std::wstring(temp) + L"qv drop folder";
   CreateDirectoryW(folder.c_str(), nullptr);
   // Any file, as the dialog's "all files" pair allows, found or not.
-  SendMessageW(Quorvane->ActiveProjects->Handle(), WM_DROPFILES,
-               WPARAM(ShellDrop({L"C:\\Drop\\Zed.dpr", folder, L"C:\\Drop\\a.txt"})), 0);
+  SendMessageW(list->Handle(), WM_DROPFILES, WPARAM(ShellDrop({L"C:\\Drop\\Zed.dpr", folder, L"C:\\Drop\\a.txt"})), 0);
   RemoveDirectoryW(folder.c_str());
-  EXPECT_EQ(Quorvane->ActiveProjects->Items(), (Items{Normal, L"C:\\Work\\One\\One.dpr", L"C:\\Drop\\Zed.dpr", L"C:\\Drop\\a.txt"}));
-  EXPECT_EQ(Quorvane->ActiveProjects->ItemIndex(), 1);
+  Items after = before;
+  after.insert(after.end(), {L"C:\\Drop\\Zed.dpr", L"C:\\Drop\\a.txt"});
+  EXPECT_EQ(list->Items(), after);
+  EXPECT_EQ(list->ItemIndex(), 32);
+  RECT client, row = list->ItemRect(32);
+  GetClientRect(list->Handle(), &client);
+  EXPECT_TRUE(row.top >= 0 && row.bottom <= client.bottom) << "the last file added is out of sight";
+  EXPECT_TRUE(Quorvane->Delete->Enabled());
   Close();
   EXPECT_NE(ReadIni().find("C:\\Drop\\Zed.dpr\r\nC:\\Drop\\a.txt\r\n"), std::string::npos);
+}
+
+// The context menu a real right-click opens, as a user reads it: its items, "(off)" after a
+// disabled one. Closed with Esc.
+std::vector<std::wstring> MenuOfRightClick(TListBox* list, POINT client) {
+  std::vector<std::wstring> items;
+  TDialogUser user(L"#32768", [&items](HWND menu) {
+    const HMENU m = HMENU(SendMessageW(menu, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(m); ++i) {
+      wchar_t text[128] = {};
+      GetMenuStringW(m, UINT(i), text, 128, MF_BYPOSITION);
+      if (!*text) continue;
+      items.push_back(std::wstring(text) + ((GetMenuState(m, UINT(i), MF_BYPOSITION) & MF_GRAYED) ? L" (off)" : L""));
+    }
+    PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  ClientToScreen(list->Handle(), &client);
+  Xdotool(L"key shift mousemove " + std::to_wstring(client.x) + L" " + std::to_wstring(client.y) +
+          L" sleep 0.2 click 3");
+  PumpUntil([&] { return user.seen.load(); }, 10000);
+  user.Join();
+  PumpFor(300);
+  return items;
+}
+
+// A right-click on a row offers what concerns that row; on the empty part below the rows only
+// what concerns the whole list, and the selection stays.
+TEST_F(Behaviour, RightClickOnTheEmptyPartOffersOnlyWhatConcernsTheWholeList) {
+  WriteActives({Normal, L"C:\\Work\\One\\One.dpr", L"C:\\Work\\Two\\Two.dpr"}, 1);
+  Open();
+  Quorvane->SetCaption(L"Quorvane right-click");
+  Quorvane->Show();
+  ASSERT_TRUE(FocusWindow(L"Quorvane right-click", Quorvane->Handle()));
+  TListBox* list = Quorvane->ActiveProjects;
+  const int height = int(SendMessageW(list->Handle(), LB_GETITEMHEIGHT, 0, 0));
+  EXPECT_EQ(MenuOfRightClick(list, {60, 2 * height + height / 2}),
+            (Items{L"起動(&E)", L"フォルダを開く(&F)", L"パスをコピー(&C)", L"削除(&D)",
+                   L"見つからないプロジェクトを削除(&R)"}));
+  EXPECT_EQ(list->ItemIndex(), 2);
+  EXPECT_EQ(MenuOfRightClick(list, {60, list->ClientHeight() - 4}),
+            (Items{L"追加(&A)...", L"見つからないプロジェクトを削除(&R)"}));
+  EXPECT_EQ(list->ItemIndex(), 2);
+}
+
+// The removal tests every file again when asked, off the window's thread: the window answers
+// meanwhile under the wait pointer and asks nothing yet. Then it names exactly the projects
+// whose files are gone by then, and a Yes removes those.
+TEST_F(Behaviour, RemovingMissingProjectsTestsEveryFileAgainThenNamesWhatIsGone) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring folder = std::wstring(temp) + L"qv removal\\";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring stays = folder + L"Stays.dpr", goes = folder + L"Goes.dpr", back = folder + L"Back.dpr",
+                     gone = folder + L"Gone.dpr";
+  for (const auto& f : {stays, goes})
+    CloseHandle(CreateFileW(f.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  WriteActives({Normal, stays, goes, back, gone}, 1);
+  Open();
+  ASSERT_TRUE(PumpUntil([] { return !Quorvane->ProjectMarks().Pending(); }));
+  ASSERT_TRUE(Quorvane->ProjectMarks().Missing(back));
+  ASSERT_FALSE(Quorvane->ProjectMarks().Missing(goes));
+
+  static std::atomic<bool> release{false};
+  release = false;
+  Quorvane->ProjectMarks().Exists = [](const std::wstring& path) {
+    while (!release) Sleep(5);
+    return FileExists(path);
+  };
+  Quorvane->ProjectMarks().RemoveMissing();
+  PumpFor(500);
+  EXPECT_TRUE(Quorvane->ProjectMarks().Removing());
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
+  EXPECT_EQ(WaitForWindow(L"TMessageForm", 0), nullptr) << "asked before the files were tested";
+  UserSelects(Quorvane->ActiveProjects, 2);
+  EXPECT_TRUE(Quorvane->Delete->Enabled()) << "the window did not answer meanwhile";
+  // The disk changes before the tests are done: one file comes back, another goes.
+  CloseHandle(CreateFileW(back.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  DeleteFileW(goes.c_str());
+  std::wstring asked;
+  std::thread yes = Answer(nullptr, asked);
+  release = true;
+  EXPECT_TRUE(PumpUntil([] { return !Quorvane->ProjectMarks().Removing(); }, 10000));
+  yes.join();
+  for (const auto& f : {stays, back}) DeleteFileW(f.c_str());
+  RemoveDirectoryW(folder.c_str());
+  EXPECT_NE(asked.find(L"2 件"), std::wstring::npos) << testing::PrintToString(asked);
+  EXPECT_NE(asked.find(goes), std::wstring::npos) << testing::PrintToString(asked);
+  EXPECT_NE(asked.find(gone), std::wstring::npos) << testing::PrintToString(asked);
+  EXPECT_EQ(asked.find(back), std::wstring::npos) << testing::PrintToString(asked);
+  EXPECT_EQ(Quorvane->ActiveProjects->Items(), (Items{Normal, stays, back}));
+  // The selected entry went with them: the normal start is selected, and the buttons follow.
+  EXPECT_EQ(Quorvane->ActiveProjects->ItemIndex(), 0);
+  EXPECT_FALSE(Quorvane->Delete->Enabled());
 }
 
 // Where the button is disabled its key does nothing, and the list does not take the arrow

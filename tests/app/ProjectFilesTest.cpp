@@ -15,6 +15,8 @@
 #include "FormSettings.h"
 #include "Main.h"
 #include "PathParts.h"
+#include "ProjectListGestures.h"
+#include "ProjectMarks.h"
 #include "TextFileSystem.h"
 #include "WindowTesting.h"
 
@@ -109,12 +111,12 @@ TEST_F(ProjectFiles, TenThousandEntriesHalfMissingEndUpGreyAndTheWindowWorksMean
   list->SetItemIndex(0);
   SendMessageW(list->Handle(), LB_SETTOPINDEX, WPARAM(count / 2), 0);
   UpdateWindow(list->Handle());
-  EXPECT_TRUE(Quorvane->ProjectChecksPending()) << "the window waited for every file";
-  ASSERT_TRUE(PumpUntil([] { return !Quorvane->ProjectChecksPending(); }, 60000));
+  EXPECT_TRUE(Quorvane->ProjectMarks().Pending()) << "the window waited for every file";
+  ASSERT_TRUE(PumpUntil([] { return !Quorvane->ProjectMarks().Pending(); }, 60000));
   int wrong = 0;
-  for (int i = 1; i <= count; ++i) wrong += Quorvane->ProjectMissing(list->Item(i)) != (i % 2 == 1);
+  for (int i = 1; i <= count; ++i) wrong += Quorvane->ProjectMarks().Missing(list->Item(i)) != (i % 2 == 1);
   EXPECT_EQ(wrong, 0);
-  EXPECT_FALSE(Quorvane->ProjectMissing(Normal));
+  EXPECT_FALSE(Quorvane->ProjectMarks().Missing(Normal));
 
   // On the screen: the rows in sight, grey where the file is gone, in the window's text
   // colour where it is there; a selected row keeps the highlight colours.
@@ -150,19 +152,19 @@ TEST_F(ProjectFiles, HistoryAndAddedEntriesAreTestedToo) {
   RegCloseKey(key);
   Open();
   ASSERT_EQ(Quorvane->HistoryProjects->Count(), 2);
-  ASSERT_TRUE(PumpUntil([] { return !Quorvane->ProjectChecksPending(); }));
-  EXPECT_TRUE(Quorvane->ProjectMissing(gone));
-  EXPECT_FALSE(Quorvane->ProjectMissing(present));
+  ASSERT_TRUE(PumpUntil([] { return !Quorvane->ProjectMarks().Pending(); }));
+  EXPECT_TRUE(Quorvane->ProjectMarks().Missing(gone));
+  EXPECT_FALSE(Quorvane->ProjectMarks().Missing(present));
 
   // The file comes back: the next switch of the version tests it again.
   CloseHandle(CreateFileW(gone.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
   Quorvane->IDEVersionClick(Quorvane);
-  ASSERT_TRUE(PumpUntil([&] { return !Quorvane->ProjectMissing(gone); }));
+  ASSERT_TRUE(PumpUntil([&] { return !Quorvane->ProjectMarks().Missing(gone); }));
   // And goes again: adding it to the projects in progress tests it again.
   DeleteFileW(gone.c_str());
   Quorvane->HistoryProjects->SetItemIndex(0);
   Quorvane->AddProjectActiveClick(Quorvane);
-  ASSERT_TRUE(PumpUntil([&] { return Quorvane->ProjectMissing(gone); }));
+  ASSERT_TRUE(PumpUntil([&] { return Quorvane->ProjectMarks().Missing(gone); }));
 }
 
 // The window closes while thousands of tests are still to come, some answers already posted
@@ -171,8 +173,8 @@ TEST_F(ProjectFiles, AnswersAfterTheWindowIsGoneDoNoHarm) {
   WriteProjects(6000);
   Open();
   const std::wstring first = Quorvane->ActiveProjects->Item(1);
-  ASSERT_TRUE(PumpUntil([&] { return Quorvane->ProjectMissing(first); }, 20000));
-  ASSERT_TRUE(Quorvane->ProjectChecksPending());
+  ASSERT_TRUE(PumpUntil([&] { return Quorvane->ProjectMarks().Missing(first); }, 20000));
+  ASSERT_TRUE(Quorvane->ProjectMarks().Pending());
   const DWORD start = GetTickCount();
   Application().DestroyForms();
   Quorvane = nullptr;
@@ -181,9 +183,9 @@ TEST_F(ProjectFiles, AnswersAfterTheWindowIsGoneDoNoHarm) {
   DeleteFileW(ini.c_str());
   WriteProjects(3);
   Open();
-  ASSERT_TRUE(PumpUntil([] { return !Quorvane->ProjectChecksPending(); }));
-  EXPECT_TRUE(Quorvane->ProjectMissing(Quorvane->ActiveProjects->Item(3)));
-  EXPECT_FALSE(Quorvane->ProjectMissing(Quorvane->ActiveProjects->Item(2)));
+  ASSERT_TRUE(PumpUntil([] { return !Quorvane->ProjectMarks().Pending(); }));
+  EXPECT_TRUE(Quorvane->ProjectMarks().Missing(Quorvane->ActiveProjects->Item(3)));
+  EXPECT_FALSE(Quorvane->ProjectMarks().Missing(Quorvane->ActiveProjects->Item(2)));
 }
 
 // The visible tooltip showing a tool of the list, if any, and its text. (The system makes the
@@ -216,10 +218,10 @@ TEST_F(ProjectFiles, TheFullPathShowsOverARowWhoseFolderIsShortened) {
   }
   Open();
   TListBox* list = Quorvane->ActiveProjects;
-  ASSERT_TRUE(PumpUntil([] { return !Quorvane->ProjectChecksPending(); }));
-  EXPECT_EQ(Quorvane->ProjectsViewHint(list, 1), longPath);
-  EXPECT_EQ(Quorvane->ProjectsViewHint(list, 3), L"");
-  EXPECT_EQ(Quorvane->ProjectsViewHint(list, 0), L"");
+  ASSERT_TRUE(PumpUntil([] { return !Quorvane->ProjectMarks().Pending(); }));
+  EXPECT_EQ(Quorvane->ProjectListGestures().Hint(list, 1), longPath);
+  EXPECT_EQ(Quorvane->ProjectListGestures().Hint(list, 3), L"");
+  EXPECT_EQ(Quorvane->ProjectListGestures().Hint(list, 0), L"");
 
   auto rowPoint = [&](int row) {
     RECT r{};
@@ -244,6 +246,36 @@ TEST_F(ProjectFiles, TheFullPathShowsOverARowWhoseFolderIsShortened) {
   // Back on the long row, the tip comes again.
   ASSERT_TRUE(moveTo(rowPoint(1)));
   EXPECT_TRUE(PumpUntil([&] { return ShownTip(list->Handle(), text) != nullptr; }, 8000));
+  Xdotool(L"mousemove 0 0");
+}
+
+// The list scrolls by keys (End) under a resting mouse: the tip over the row that was there
+// goes at once, instead of staying over another row until the mouse moves.
+TEST_F(ProjectFiles, ATooltipGoesWhenTheListScrollsUnderIt) {
+  std::wstring longFolder = dir.wstring();
+  for (int i = 0; i < 8; ++i) longFolder += L"\\A rather long folder name " + std::to_wstring(i);
+  TFormSettings s;
+  s.Actives = {Normal};
+  for (int i = 0; i < 60; ++i) s.Actives.push_back(longFolder + L"\\Tool" + std::to_wstring(i) + L".dpr");
+  {
+    TWin32TextFileSystem files;
+    TMemIniFileEx file(ini, files);
+    s.Save(file);
+  }
+  Open();
+  TListBox* list = Quorvane->ActiveProjects;
+  RECT r = list->ItemRect(1);
+  POINT p{r.left + 60, (r.top + r.bottom) / 2};
+  ClientToScreen(list->Handle(), &p);
+  ASSERT_TRUE(Xdotool(L"key shift mousemove " + std::to_wstring(p.x) + L" " + std::to_wstring(p.y - 3) +
+                      L" sleep 0.1 mousemove " + std::to_wstring(p.x) + L" " + std::to_wstring(p.y)));
+  std::wstring text;
+  ASSERT_TRUE(PumpUntil([&] { return ShownTip(list->Handle(), text) != nullptr; }, 8000));
+  SendMessageW(list->Handle(), WM_KEYDOWN, VK_END, 0x014F0001);
+  SendMessageW(list->Handle(), WM_KEYUP, VK_END, 0xC14F0001);
+  ASSERT_GT(list->TopIndex(), 1);
+  EXPECT_TRUE(PumpUntil([&] { return ShownTip(list->Handle(), text) == nullptr; }, 1000))
+      << "the tip stayed over another row: " << testing::PrintToString(text);
   Xdotool(L"mousemove 0 0");
 }
 } // namespace

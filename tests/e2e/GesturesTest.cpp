@@ -39,6 +39,35 @@ protected:
     Xdotool(L"key shift mousemove " + std::to_wstring(client.x) + L" " + std::to_wstring(client.y) + L" " + clicks);
     Sleep(300);
   }
+  // Whether a row of the projects in progress shows its text in grey, as the screen shows it.
+  bool Grey(int row) const {
+    const int height = int(SendMessageW(ActiveList(), LB_GETITEMHEIGHT, 0, 0));
+    RECT client;
+    GetClientRect(ActiveList(), &client);
+    POINT origin{0, 0};
+    ClientToScreen(ActiveList(), &origin);
+    const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+    HDC screen = GetDC(nullptr);
+    int n = 0;
+    for (int y = row * height; y < (row + 1) * height; ++y)
+      for (int x = 20; x < client.right; ++x) n += GetPixel(screen, origin.x + x, origin.y + y) == grey;
+    ReleaseDC(nullptr, screen);
+    return n > 20;
+  }
+  // Another window comes to the front, then the launcher again, as when the user switches
+  // windows: the launcher is activated anew.
+  void ActivateAgain() {
+    HWND other = CreateWindowExW(0, L"STATIC", L"QV another window", WS_POPUP | WS_VISIBLE | WS_CAPTION, 500, 400, 200,
+                                 100, nullptr, nullptr, nullptr, nullptr);
+    Xdotool(L"search --sync --onlyvisible --name \"^QV another window$\" windowfocus --sync");
+    for (DWORD start = GetTickCount(); GetForegroundWindow() != other && GetTickCount() - start < 5000; Sleep(10)) {
+      MSG m;
+      while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    }
+    EXPECT_EQ(GetForegroundWindow(), other) << "the other window did not come to the front";
+    DestroyWindow(other);
+    FocusMain();
+  }
   std::wstring Alpha() const { return made[0]; }
   std::wstring Beta() const { return made[1]; }
   std::wstring Gamma() const { return made[2]; }
@@ -91,6 +120,46 @@ TEST_F(Gestures, ContextMenuRemovesExactlyTheProjectsWhoseFilesAreGone) {
   Keys(L"Return");
   ASSERT_TRUE(WaitFor([&] { return Actives() == std::vector<std::wstring>{L"通常起動", Alpha(), Beta(), Gamma()}; }));
   EXPECT_EQ(Selected(), 2) << "the selection left its entry";
+}
+
+// Drives come and go while the window is open: the grey marks follow once the window comes to
+// the front again, and the removal takes exactly the projects whose files are gone at the click,
+// whatever their marks said, and names them.
+TEST_F(Gestures, MarksFollowTheDiskAndRemovalTakesWhatIsGoneAtTheClick) {
+  const std::wstring back = dir + L"Back.dpr", ghost = dir + L"Ghost.dpr";
+  made.push_back(back);
+  made.push_back(ghost);
+  // Alpha stays; Back comes back; Beta vanishes; Gamma vanishes just before the click; Ghost
+  // comes back just before it.
+  SaveActives({Alpha(), back, Beta(), Gamma(), ghost}, 1);
+  Start(L"");
+  FocusMain();
+  ASSERT_TRUE(WaitFor([&] { return Grey(2) && Grey(5); })) << "the missing files were never marked";
+  EXPECT_FALSE(Grey(1) || Grey(3) || Grey(4));
+
+  CloseHandle(CreateFileW(back.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  DeleteFileW(Beta().c_str());
+  Sleep(3500);
+  ActivateAgain();
+  EXPECT_TRUE(WaitFor([&] { return !Grey(2) && Grey(3); })) << "the marks did not follow the disk";
+  EXPECT_TRUE(Grey(5));
+  EXPECT_FALSE(Grey(1) || Grey(4));
+
+  CloseHandle(CreateFileW(ghost.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  DeleteFileW(Gamma().c_str());
+  MouseAt(Row(1), L"click 3");
+  Keys(L"r");
+  HWND question = WaitForOwnWindow(L"TMessageForm");
+  ASSERT_NE(question, nullptr);
+  const std::wstring asked = BoxText(question);
+  EXPECT_NE(asked.find(L"2 件"), std::wstring::npos) << testing::PrintToString(asked);
+  EXPECT_NE(asked.find(Beta()), std::wstring::npos) << testing::PrintToString(asked);
+  EXPECT_NE(asked.find(Gamma()), std::wstring::npos) << testing::PrintToString(asked);
+  EXPECT_EQ(asked.find(ghost), std::wstring::npos) << testing::PrintToString(asked);
+  Sleep(300);
+  Keys(L"Return");
+  ASSERT_TRUE(WaitFor([&] { return Actives() == std::vector<std::wstring>{L"通常起動", Alpha(), back, ghost}; }));
+  EXPECT_EQ(Selected(), 1);
 }
 
 TEST_F(Gestures, ContextMenuCopiesThePath) {

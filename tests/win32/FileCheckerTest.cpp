@@ -86,6 +86,31 @@ TEST_F(FileChecker, AnswersArriveAsPostedBatchesAndAreKept) {
   EXPECT_TRUE(changed.empty());
 }
 
+// A post refused once (a full queue refuses posts): the checker announces its answers again, so
+// that every one is taken in and nothing stays pending.
+std::atomic<int> refusals{0};
+BOOL WINAPI RefuseFirstPosts(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (refusals > 0) {
+    --refusals;
+    SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+    return FALSE;
+  }
+  return PostMessageW(wnd, msg, wp, lp);
+}
+
+TEST_F(FileChecker, ARefusedPostIsTriedAgainAndNoAnswerIsLost) {
+  for (const int refused : {1, 3}) {
+    SCOPED_TRACE(refused);
+    refusals = refused;
+    TFileChecker checker(wnd.get(), Checked, AnyAttributes, RefuseFirstPosts);
+    const std::wstring present = Touch(L"here.dpr"), missing = (dir / L"gone.dpr").wstring();
+    checker.Check(std::vector<std::wstring>{present, missing});
+    while (checker.Pending()) ASSERT_TRUE(ReceiveOne(checker)) << "answers were left unannounced";
+    EXPECT_EQ(checker.State(present), fsPresent);
+    EXPECT_EQ(checker.State(missing), fsMissing);
+  }
+}
+
 // A test that hangs, as one on a share that does not answer: asking returns at once, and a
 // checker destroyed meanwhile (its window closing) neither waits for it nor posts its answer.
 TEST_F(FileChecker, ASlowTestHoldsNobodyAndItsLateAnswerReachesNothing) {
