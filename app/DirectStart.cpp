@@ -10,7 +10,7 @@
 #include "FormSettings.h"
 #include "LaunchPlan.h"
 #include "Main.h"
-#include "OneLauncher.h"
+#include "SettingsFile.h"
 #include "ProjectVersions.h"
 #include "Registry.h"
 #include "TextFileSystem.h"
@@ -48,7 +48,7 @@ std::unique_ptr<TStartedIde> TDirectStart::StartEarly(const TStartArguments& req
   TFormSettings s;
   try {
     TWin32TextFileSystem files;
-    TMemIniFileEx ini(SettingsFile(), files);
+    TMemIniFileEx ini(SettingsFile(), files, SettingsPlace().StartFrom);
     s.Load(ini);
   } catch (...) {
     return nullptr;

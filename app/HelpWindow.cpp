@@ -4,8 +4,8 @@
 
 #include "Application.h"
 #include "Layout.h"
-#include "OneLauncher.h"
 #include "PathParts.h"
+#include "SettingsFile.h"
 #include "Version.h"
 
 namespace {
@@ -86,8 +86,11 @@ const wchar_t* const HelpLines[] = {
     L"",
     L"■ 設定の保存場所",
     L"  設定は、プログラムと同じフォルダの %INI% に保存されます。",
-    L"  そのフォルダに %INI% がなく、作ることもできないとき (Program Files の",
-    L"  下など) は、%APPDATA%\\Quorvane\\Quorvane.ini に保存されます。",
+    L"  そのファイルに書き込めないとき (読み取り専用など) や、ファイルがなく作る",
+    L"  こともできないとき (Program Files の下など) は、",
+    L"  %APPDATA%\\Quorvane\\Quorvane.ini に保存されます (書き込めない %INI% が",
+    L"  あれば、最初はその内容を引き継ぎます)。%APPDATA% 側にファイルができた後は、",
+    L"  書き込める %INI% がプログラムと同じフォルダにないかぎり、そちらを使います。",
     L"  いま使っている設定ファイル: %SETTINGS%",
     L"",
     L"■ コマンドライン",

@@ -11,7 +11,6 @@
 #include "FormSettings.h"
 #include "HelpWindow.h"
 #include "IdeRegistry.h"
-#include "OneLauncher.h"
 #include "PathParts.h"
 #include "ProjectListGestures.h"
 #include "ProjectMarks.h"
@@ -19,7 +18,7 @@
 #include "ProjectVersions.h"
 #include "Registry.h"
 #include "ResourceIds.h"
-#include "SettingsLocation.h"
+#include "SettingsFile.h"
 #include "SystemError.h"
 #include "TaskbarJumpList.h"
 #include "TextFileSystem.h"
@@ -81,7 +80,7 @@ void TQuorvane::FormCreate(TObject* sender) {
   TFormSettings s;
   std::exception_ptr unread;
   try {
-    TMemIniFileEx ini(SettingsFile(), Files());
+    TMemIniFileEx ini(SettingsFile(), Files(), SettingsPlace().StartFrom);
     s.Load(ini);
     settingsLoaded_ = true;
   } catch (const Exception&) {
@@ -124,8 +123,8 @@ void TQuorvane::FormDestroy(TObject*) {
   s.Actives = ActiveProjects->Items();
   s.Versions = Versions->All();
   try {
-    MakeSettingsFolder(SettingsFile());
-    TMemIniFileEx ini(SettingsFile(), Files());
+    ForceDirectories(ExtractFolder(SettingsFile()));
+    TMemIniFileEx ini(SettingsFile(), Files(), SettingsPlace().StartFrom);
     s.Save(ini);
   } catch (const Exception& e) {
     throw EFileError(e.Message() + L"\n今回の変更は保存されません。");

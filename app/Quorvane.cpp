@@ -11,8 +11,8 @@
 #include "JumpList.h"
 #include "LaterStart.h"
 #include "Main.h"
-#include "OneLauncher.h"
 #include "PathParts.h"
+#include "SettingsFile.h"
 #include "SingleInstance.h"
 
 namespace {

@@ -6,8 +6,8 @@ namespace {
 const std::wstring EmptyLineMarker = L"%空行%";
 }
 
-TMemIniFileEx::TMemIniFileEx(const std::wstring& exePath, TTextFileSystem& files)
-    : TMemIniFile(ChangeFileExt(exePath, L".ini"), files) {}
+TMemIniFileEx::TMemIniFileEx(const std::wstring& exePath, TTextFileSystem& files, const std::wstring& startFrom)
+    : TMemIniFile(ChangeFileExt(exePath, L".ini"), files, startFrom) {}
 
 void TMemIniFileEx::WriteText(const std::wstring& key, const std::wstring& value) {
   WriteString(CurrentSection, key, value);

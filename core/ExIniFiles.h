@@ -5,8 +5,9 @@
 
 class TMemIniFileEx : public TMemIniFile {
 public:
-  // The file is the executable's path with its extension replaced by ".ini"; loads it.
-  TMemIniFileEx(const std::wstring& exePath, TTextFileSystem& files);
+  // The file is the executable's path with its extension replaced by ".ini"; loads it, or
+  // startFrom while it is missing.
+  TMemIniFileEx(const std::wstring& exePath, TTextFileSystem& files, const std::wstring& startFrom = {});
 
   // The section that the six single-value accessors act on; empty until the caller sets it.
   std::wstring CurrentSection;

@@ -75,9 +75,10 @@ std::wstring_view FirstLine(std::wstring_view text) {
   return text.substr(0, std::min(text.find(L'\r'), text.find(L'\n')));
 }
 
-TMemIniFile::TMemIniFile(std::wstring fileName, TTextFileSystem& files)
+TMemIniFile::TMemIniFile(std::wstring fileName, TTextFileSystem& files, const std::wstring& startFrom)
     : fileName_(std::move(fileName)), files_(files) {
-  const std::optional<std::string> bytes = files_.ReadAll(fileName_);
+  std::optional<std::string> bytes = files_.ReadAll(fileName_);
+  if (!bytes && !startFrom.empty()) bytes = files_.ReadAll(startFrom);
   if (!bytes) return;
   text_.reserve(bytes->size() + bytes->size() / 8);
   encoding_ = DecodeTextLines(*bytes, files_, text_, [this](size_t at, size_t length) {

@@ -23,7 +23,9 @@ std::wstring_view FirstLine(std::wstring_view text);
 class TMemIniFile {
 public:
   // Loads the file; a missing file gives empty content, one that cannot be read EFileError.
-  TMemIniFile(std::wstring fileName, TTextFileSystem& files);
+  // With startFrom, a missing file loads that file instead (where it is still to be made
+  // from another), and the saves go to fileName.
+  TMemIniFile(std::wstring fileName, TTextFileSystem& files, const std::wstring& startFrom = {});
   TMemIniFile(const TMemIniFile&) = delete;
   TMemIniFile& operator=(const TMemIniFile&) = delete;
 

@@ -4,14 +4,17 @@
 
 #include "PathParts.h"
 
-std::wstring SettingsFilePath(const std::wstring& exePath, const std::function<bool(const std::wstring& path)>& usable,
-                              const std::function<std::wstring()>& appData) {
+TSettingsPlace SettingsFilePath(const std::wstring& exePath, const TSettingsFacts& facts) {
   const std::wstring beside = ChangeFileExt(exePath, L".ini");
-  if (usable(beside)) return beside;
-  std::wstring folder = appData();
-  if (folder.empty()) return beside;
+  const TSettingsFileState besideState = facts.State(beside);
+  if (besideState == TSettingsFileState::sfWritable) return {beside, {}};
+  std::wstring folder = facts.AppData();
+  if (folder.empty()) return {beside, {}};
   if (folder.back() != L'\\') folder += L'\\';
-  return folder + L"Quorvane\\" + ExtractFileName(beside);
+  const std::wstring appData = folder + L"Quorvane\\" + ExtractFileName(beside);
+  if (facts.State(appData) != TSettingsFileState::sfMissing) return {appData, {}};
+  if (besideState == TSettingsFileState::sfMissing && facts.CanMake(beside)) return {beside, {}};
+  return {appData, besideState == TSettingsFileState::sfReadOnly ? beside : std::wstring()};
 }
 
 std::wstring InstanceName(const std::wstring& foldedPath) {

@@ -3,13 +3,38 @@
 #include <functional>
 #include <string>
 
-// The settings file of the program at exePath: the executable's path with ".ini" when
-// usable says that file exists or can be made there (the portable use), otherwise the same
-// name in a folder "Quorvane" of the user's application data folder, which appData is asked
-// for only then. Without one (empty) the file stays beside the program, whose save then says
+// What a settings file that may be there offers this user.
+enum class TSettingsFileState {
+  sfMissing,
+  sfWritable,
+  sfReadOnly,   // there and readable, but not to be written (attribute or access)
+  sfUnreadable, // there, but neither to be read nor written
+};
+
+// The disk as the choice needs it, each question asked only when the choice needs its answer
+// (the application data folder comes from the shell, loaded late).
+struct TSettingsFacts {
+  std::function<TSettingsFileState(const std::wstring& path)> State;
+  std::function<bool(const std::wstring& path)> CanMake; // a new file can be made at path
+  std::function<std::wstring()> AppData;                 // empty when unknown
+};
+
+// The file a run reads and saves, and where it starts from while it is not there yet.
+struct TSettingsPlace {
+  std::wstring File;
+  std::wstring StartFrom; // empty: a missing File starts from the defaults
+  bool operator==(const TSettingsPlace& o) const { return File == o.File && StartFrom == o.StartFrom; }
+};
+
+// The settings file of the program at exePath. A file that is there wins over one to be made,
+// and the one beside the program (its path with ".ini") wins over the one in the folder
+// "Quorvane" of the application data folder when it can be written. So: beside the program
+// when a writable file is there; else in application data when a file is there; else beside
+// the program when a file can be made there; else in application data, started from the
+// readable file beside the program when there is one, which the saves leave untouched.
+// Without an application data folder the file stays beside the program, whose save then says
 // why not.
-std::wstring SettingsFilePath(const std::wstring& exePath, const std::function<bool(const std::wstring& path)>& usable,
-                              const std::function<std::wstring()>& appData);
+TSettingsPlace SettingsFilePath(const std::wstring& exePath, const TSettingsFacts& facts);
 
 // The name of the lock and of the window that one launcher holds for its settings file,
 // made from the file's path as the system compares paths (the caller folds its case). A

@@ -3,18 +3,22 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "PathParts.h"
 #include "ScopedWin.h"
-#include "SettingsPlace.h"
 
 namespace {
+// Open and closed at once; a file another program holds without sharing is busy, not barred.
+bool Opens(const std::wstring& path, DWORD access) {
+  TScopedFile file(CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr));
+  return file || GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 // Tried with a new file that the system deletes when its handle closes, so that nothing is
 // left behind, not even by a crash; an empty file left there would decide every later start.
-bool ExistsOrCanBeMade(const std::wstring& path) {
-  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+bool CanMake(const std::wstring& path) {
   TScopedFile probe(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-  return probe || GetLastError() == ERROR_FILE_EXISTS;
+  return bool(probe);
 }
 
 std::wstring RoamingAppData() {
@@ -24,13 +28,15 @@ std::wstring RoamingAppData() {
 }
 } // namespace
 
-std::wstring LocateSettingsFile(const std::wstring& exePath) {
-  return SettingsFilePath(exePath, ExistsOrCanBeMade, RoamingAppData);
+TSettingsFileState SettingsFileState(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return TSettingsFileState::sfMissing;
+  const bool readable = !(attributes & FILE_ATTRIBUTE_DIRECTORY) && Opens(path, GENERIC_READ);
+  // Wine opens a file with the read-only attribute for writing when root asks; Windows never.
+  if (readable && !(attributes & FILE_ATTRIBUTE_READONLY) && Opens(path, GENERIC_WRITE)) return TSettingsFileState::sfWritable;
+  return readable ? TSettingsFileState::sfReadOnly : TSettingsFileState::sfUnreadable;
 }
 
-void MakeSettingsFolder(const std::wstring& settingsFile) {
-  const std::wstring folder = ExtractFilePath(settingsFile);
-  if (folder.empty() || GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES) return;
-  for (size_t at = folder.find(L'\\'); at != std::wstring::npos; at = folder.find(L'\\', at + 1))
-    if (at > 0 && folder[at - 1] != L'\\' && folder[at - 1] != L':') CreateDirectoryW(folder.substr(0, at).c_str(), nullptr);
+TSettingsPlace LocateSettingsFile(const std::wstring& exePath, const std::function<std::wstring()>& appData) {
+  return SettingsFilePath(exePath, {SettingsFileState, CanMake, appData ? appData : RoamingAppData});
 }

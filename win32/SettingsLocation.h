@@ -1,11 +1,14 @@
 #pragma once
 // Where this user's settings file lives on this machine.
+#include <functional>
 #include <string>
 
-// The settings file of the program at exePath: beside it when the file exists there or can
-// be made there, else under the user's roaming application data folder.
-std::wstring LocateSettingsFile(const std::wstring& exePath);
+#include "SettingsPlace.h"
 
-// Makes the settings file's folder and any folder above it that is missing; what cannot be
-// made is left to the save, whose error names the file.
-void MakeSettingsFolder(const std::wstring& settingsFile);
+// What the settings file at path offers this user: the read-only attribute and the access the
+// system grants (a file another program holds open counts as what it would be when let go).
+TSettingsFileState SettingsFileState(const std::wstring& path);
+
+// The settings file of the program at exePath, as SettingsFilePath chooses it from this disk;
+// appData is the user's roaming application data folder unless given.
+TSettingsPlace LocateSettingsFile(const std::wstring& exePath, const std::function<std::wstring()>& appData = {});

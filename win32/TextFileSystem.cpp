@@ -57,9 +57,10 @@ void WriteAll(HANDLE file, std::string_view bytes, const std::wstring& path) {
 }
 
 // Where the folder takes no new file (Program Files, whose installer made only the file
-// writable), the file is the one thing that can change: written over, then cut to length.
-void WriteInPlace(const std::wstring& path, std::string_view bytes, DWORD tempError) {
-  TScopedFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+// writable), or where other names share the file, the file itself is what must change:
+// written over, then cut to length. Errors name the file as the caller knows it.
+void WriteInPlace(const std::wstring& target, std::string_view bytes, DWORD tempError, const std::wstring& path) {
+  TScopedFile file(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   if (!file) {
     const DWORD error = GetLastError();
     // No file to write over: the folder's refusal is the reason.
@@ -67,6 +68,37 @@ void WriteInPlace(const std::wstring& path, std::string_view bytes, DWORD tempEr
   }
   WriteAll(file.get(), bytes, path);
   if (!SetEndOfFile(file.get()) || !FlushFileBuffers(file.get())) RaiseWriteError(path, SystemErrorText(GetLastError()));
+}
+
+// The file a save must change, and whether other names share it. A rename over the name
+// would replace the name, not the file: a hard link (a package manager's kept copy) would
+// keep the old content, a symbolic link (a synchronised folder) would become a plain file.
+struct TSaveTarget {
+  std::wstring file; // the one a symbolic link names; the path itself otherwise
+  bool shared = false;
+};
+
+TSaveTarget SaveTarget(const std::wstring& path) {
+  TScopedFile file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                               nullptr));
+  if (!file) return {path};
+  BY_HANDLE_FILE_INFORMATION info{};
+  TSaveTarget target{path, GetFileInformationByHandle(file.get(), &info) && info.nNumberOfLinks > 1};
+  std::wstring final(MAX_PATH, L'\0');
+  for (DWORD length; (length = GetFinalPathNameByHandleW(file.get(), final.data(), DWORD(final.size()), 0)) != 0;) {
+    if (length < final.size()) {
+      final.resize(length);
+      // The name comes back as "\\?\C:\..." or "\\?\UNC\server\...".
+      if (final.compare(0, 8, L"\\\\?\\UNC\\") == 0)
+        target.file = L"\\\\" + final.substr(8);
+      else if (final.compare(0, 4, L"\\\\?\\") == 0)
+        target.file = final.substr(4);
+      break;
+    }
+    final.resize(length);
+  }
+  return target;
 }
 } // namespace
 
@@ -95,20 +127,22 @@ std::optional<std::string> TWin32TextFileSystem::ReadAll(const std::wstring& pat
 }
 
 void TWin32TextFileSystem::WriteAtomically(const std::wstring& path, std::string_view bytes) {
+  const TSaveTarget target = SaveTarget(path);
   // Wine's MoveFileExW replaces a read-only file, where Windows refuses; refused here on both.
-  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const DWORD attributes = GetFileAttributesW(target.file.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
     RaiseWriteError(path, SystemErrorText(ERROR_ACCESS_DENIED));
+  if (target.shared) return WriteInPlace(target.file, bytes, ERROR_SUCCESS, path);
 
-  TTempFile temp(path);
-  if (!temp.Created()) return WriteInPlace(path, bytes, GetLastError());
+  TTempFile temp(target.file);
+  if (!temp.Created()) return WriteInPlace(target.file, bytes, GetLastError(), path);
   WriteAll(temp.Handle(), bytes, path);
   if (!FlushFileBuffers(temp.Handle())) RaiseWriteError(path, SystemErrorText(GetLastError()));
   temp.Close();
   // One rename, which either happens whole or not at all. ReplaceFileW would keep the old
   // file's attributes, but it fails on a missing target and can fail half-way, having moved
   // the old file aside.
-  if (!MoveFileExW(temp.Name().c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (!MoveFileExW(temp.Name().c_str(), target.file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     RaiseWriteError(path, SystemErrorText(GetLastError()));
   temp.Commit();
 }

@@ -36,8 +36,9 @@ inline TFormSettings ExampleSettings() {
 }
 
 // The create handler's reading: a fresh instance, released without writing.
-inline TFormSettings LoadLikeFormCreate(const std::wstring& exePath, TTextFileSystem& files) {
-  TMemIniFileEx ini(exePath, files);
+inline TFormSettings LoadLikeFormCreate(const std::wstring& exePath, TTextFileSystem& files,
+                                        const std::wstring& startFrom = {}) {
+  TMemIniFileEx ini(exePath, files, startFrom);
   TFormSettings s;
   s.Load(ini);
   return s;
@@ -45,8 +46,9 @@ inline TFormSettings LoadLikeFormCreate(const std::wstring& exePath, TTextFileSy
 
 // The destroy handler's writing: a fresh instance, which reads the file again, then the writes
 // and the save.
-inline void SaveLikeFormDestroy(const std::wstring& exePath, TTextFileSystem& files, const TFormSettings& s) {
-  TMemIniFileEx ini(exePath, files);
+inline void SaveLikeFormDestroy(const std::wstring& exePath, TTextFileSystem& files, const TFormSettings& s,
+                                const std::wstring& startFrom = {}) {
+  TMemIniFileEx ini(exePath, files, startFrom);
   s.Save(ini);
 }
 

@@ -36,6 +36,21 @@ TEST_F(SettingsFile, FileNameIsTheExecutablesWithExtensionIni) {
   EXPECT_EQ(TMemIniFileEx(folder->Path(L"Quorvane.v2.exe"), files).FileName(), folder->Path(L"Quorvane.v2.ini"));
 }
 
+// A file still to be made elsewhere starts from the one the user cannot write, which the saves
+// leave as it is; once made, the new file is the one read.
+TEST_F(SettingsFile, AMissingFileStartsFromAnotherThatStaysUntouched) {
+  const std::wstring other = folder->Path(L"Other.ini");
+  folder->Put(other, ExampleFileBytes());
+  EXPECT_EQ(LoadLikeFormCreate(exe, files, other), ExampleSettings());
+  TFormSettings changed = ExampleSettings();
+  changed.HeapVerify = true;
+  SaveLikeFormDestroy(exe, files, changed, other);
+  EXPECT_EQ(folder->Bytes(other), ExampleFileBytes());
+  EXPECT_EQ(Load(), changed);
+  folder->Put(other, "");
+  EXPECT_EQ(LoadLikeFormCreate(exe, files, other), changed);
+}
+
 // How a value on a file line reads back: as a number with default 42, and as a flag with
 // either default.
 struct ValueCase {

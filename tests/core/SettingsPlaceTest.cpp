@@ -7,49 +7,73 @@
 #include "SettingsPlace.h"
 
 namespace {
+using enum TSettingsFileState;
+
+const wchar_t* const Exe = L"C:\\Program Files\\Quorvane\\Quorvane.exe";
+const wchar_t* const Beside = L"C:\\Program Files\\Quorvane\\Quorvane.ini";
+const wchar_t* const Roaming = L"C:\\Users\\u\\AppData\\Roaming";
+const wchar_t* const InAppData = L"C:\\Users\\u\\AppData\\Roaming\\Quorvane\\Quorvane.ini";
+
 struct Place {
-  const wchar_t* exe;
-  const wchar_t* appData;
-  bool usable; // the file beside the program exists or can be made
-  const wchar_t* settings;
+  const char* name;
+  TSettingsFileState beside, appData;
+  bool canMake; // a new file can be made beside the program
+  const wchar_t* appDataFolder;
+  TSettingsPlace chosen;
+  friend void PrintTo(const Place& p, std::ostream* os) { *os << p.name; }
 };
 
 class SettingsPlaceTable : public testing::TestWithParam<Place> {};
 
-TEST_P(SettingsPlaceTable, BesideTheProgramWhereItCanBeElseApplicationData) {
+TEST_P(SettingsPlaceTable, AFileThereWinsAndTheOneBesideWhenItCanBeWritten) {
   const Place& p = GetParam();
-  std::vector<std::wstring> asked;
+  const std::wstring appDataFile = std::wstring(p.appDataFolder).empty() ? L"" : InAppData;
   int appDataAsked = 0;
-  const std::wstring chosen = SettingsFilePath(
-      p.exe,
-      [&](const std::wstring& path) {
-        asked.push_back(path);
-        return p.usable;
-      },
-      [&] {
-        ++appDataAsked;
-        return std::wstring(p.appData);
-      });
-  EXPECT_EQ(chosen, p.settings);
-  // Only the file beside the program is tried, and the application data folder (the shell,
-  // loaded late) is looked up only when that file cannot be.
-  EXPECT_EQ(asked, std::vector<std::wstring>{std::wstring(p.exe).substr(0, wcslen(p.exe) - 4) + L".ini"});
-  EXPECT_EQ(appDataAsked, p.usable ? 0 : 1);
+  const TSettingsPlace chosen = SettingsFilePath(
+      Exe, {[&](const std::wstring& path) {
+              if (path == Beside) return p.beside;
+              EXPECT_EQ(path, appDataFile);
+              return p.appData;
+            },
+            [&](const std::wstring& path) {
+              EXPECT_EQ(path, Beside);
+              EXPECT_EQ(p.beside, sfMissing) << "a file there cannot be made";
+              return p.canMake;
+            },
+            [&] {
+              ++appDataAsked;
+              return std::wstring(p.appDataFolder);
+            }});
+  EXPECT_EQ(chosen.File, p.chosen.File);
+  EXPECT_EQ(chosen.StartFrom, p.chosen.StartFrom);
+  // The shell, loaded late, is asked for the application data folder only when needed.
+  EXPECT_EQ(appDataAsked, p.beside == sfWritable ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsPlaceTable,
     testing::Values(
-        Place{L"D:\\Tools\\Quorvane.exe", L"C:\\Users\\u\\AppData\\Roaming", true, L"D:\\Tools\\Quorvane.ini"},
-        Place{L"C:\\Program Files\\Quorvane\\Quorvane.exe", L"C:\\Users\\u\\AppData\\Roaming", false,
-              L"C:\\Users\\u\\AppData\\Roaming\\Quorvane\\Quorvane.ini"},
-        // A folder given with its delimiter gets no second one.
-        Place{L"C:\\Program Files\\Quorvane\\Quorvane.exe", L"C:\\Users\\u\\AppData\\Roaming\\", false,
-              L"C:\\Users\\u\\AppData\\Roaming\\Quorvane\\Quorvane.ini"},
-        // A renamed program keeps its own file there too, as beside it.
-        Place{L"C:\\Program Files\\Quorvane\\a.b.exe", L"E:\\Roaming", false, L"E:\\Roaming\\Quorvane\\a.b.ini"},
-        // No application data folder known: beside the program, whose save then says why it fails.
-        Place{L"C:\\Program Files\\Quorvane\\Quorvane.exe", L"", false, L"C:\\Program Files\\Quorvane\\Quorvane.ini"}));
+        Place{"NoFileFolderWritable", sfMissing, sfMissing, true, Roaming, {Beside, L""}},
+        Place{"WritableFile", sfWritable, sfMissing, false, Roaming, {Beside, L""}},
+        Place{"WritableFileAndOneInAppData", sfWritable, sfWritable, false, Roaming, {Beside, L""}},
+        Place{"ReadOnlyFileStartsAppData", sfReadOnly, sfMissing, false, Roaming, {InAppData, Beside}},
+        Place{"ReadOnlyFileThenAppData", sfReadOnly, sfWritable, false, Roaming, {InAppData, L""}},
+        Place{"UnreadableFileAppDataFromDefaults", sfUnreadable, sfMissing, false, Roaming, {InAppData, L""}},
+        Place{"FolderTakesNoFile", sfMissing, sfMissing, false, Roaming, {InAppData, L""}},
+        Place{"OnlyInAppDataFolderWritable", sfMissing, sfWritable, true, Roaming, {InAppData, L""}},
+        // Even one this user cannot write: the save then says so, rather than starting anew.
+        Place{"OnlyInAppDataReadOnly", sfMissing, sfReadOnly, true, Roaming, {InAppData, L""}},
+        Place{"NoAppDataFolderKnown", sfReadOnly, sfMissing, false, L"", {Beside, L""}},
+        Place{"NoAppDataFolderKnownNoFile", sfMissing, sfMissing, false, L"", {Beside, L""}}),
+    [](const testing::TestParamInfo<Place>& info) { return std::string(info.param.name); });
+
+TEST(SettingsPlace, TheApplicationDataFolderTakesTheProgramsOwnName) {
+  const TSettingsFacts noFileCanMakeNone{[](const std::wstring&) { return TSettingsFileState::sfMissing; },
+                                          [](const std::wstring&) { return false; },
+                                          [] { return std::wstring(L"E:\\Roaming\\"); }};
+  // A folder given with its delimiter gets no second one; a renamed program keeps its own file.
+  EXPECT_EQ(SettingsFilePath(L"D:\\Tools\\a.b.exe", noFileCanMakeNone).File, L"E:\\Roaming\\Quorvane\\a.b.ini");
+}
 
 TEST(InstanceName, OneNameOfFixedLengthPerPath) {
   const std::wstring longPath = L"C:\\" + std::wstring(32000, L'X') + L"\\QUORVANE.INI";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <string>
@@ -173,10 +174,23 @@ template <class P> bool WaitFor(P pred, DWORD timeoutMs = 10000) {
 class Launcher : public testing::Test {
 protected:
   std::wstring dir, exe, ide, ideLog;
+  // Where the program keeps its settings when the file beside it cannot be used; one for the
+  // whole prefix, so no test may leave one behind for the next.
+  std::wstring appDataIni;
   PROCESS_INFORMATION pi{};
   HWND main = nullptr;
 
+  void RemoveAppDataIni() const {
+    SetFileAttributesW(appDataIni.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(appDataIni.c_str());
+    RemoveDirectoryW(appDataIni.substr(0, appDataIni.rfind(L'\\')).c_str());
+  }
+
   void SetUp() override {
+    wchar_t roaming[MAX_PATH];
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, roaming)));
+    appDataIni = std::wstring(roaming) + L"\\Quorvane\\Quorvane.ini";
+    RemoveAppDataIni();
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     dir = std::wstring(temp) + L"Quorvane e2e " + std::to_wstring(GetCurrentProcessId()) + L"\\";
@@ -213,6 +227,7 @@ protected:
     }
     RemoveDirectoryW((dir + L"Delphi 7").c_str());
     RemoveDirectoryW(dir.c_str());
+    RemoveAppDataIni();
   }
 
   // Waits for the program to end; true when it did within the time.

@@ -53,8 +53,9 @@ TEST_P(FailedSave, ErrorBoxNamingTheFileStaysUntilAnsweredAndTheFileIsUntouched)
   SaveProjectSelected(MyProject);
   const std::wstring ini = dir + L"Quorvane.ini";
   const std::string before = Settings();
-  ASSERT_TRUE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY));
   Start(L"Delphi7");
+  // Made read-only while the program runs: a file it chose because it could write it.
+  ASSERT_TRUE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY));
   FocusMain();
   Keys(L"alt+o alt+m");
   ASSERT_TRUE(WaitFor([&] { return Checked(HeapMonitor); }));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # read-only-folder.sh QUORVANE_EXE
-# The program installed where its folder cannot be written (Program Files): run by a user who
-# may not write there, with a Wine prefix of that user's own. Root may write anywhere, so the
+# The program installed where its folder cannot be written (Program Files), later made
+# writable, and a settings file beside it that the user may not write: run by a user who may
+# not write there, with a Wine prefix of that user's own. Root may write anywhere, so the
 # run is made as "nobody" (uid 65534); without root there is no such user to become: skipped.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -41,8 +42,9 @@ chmod 0644 "$program/Quorvane.exe"
 fail=0
 check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; fail=1; fi; }
 
-# Starts the program as the user, waits for its window, closes it with Esc as a user would,
-# and waits for the program to end.
+# Starts the program as the user, waits for its window, types the keys given (a change, such
+# as alt+o alt+m to tick the heap monitor), closes it with Esc as a user would, and waits for
+# the program to end: an error box at the close would keep it running.
 run_and_close() {
   as_user wine "$program/Quorvane.exe" &
   local pid=$! wid
@@ -50,7 +52,7 @@ run_and_close() {
   sleep 0.5
   xdotool windowfocus --sync "$wid"
   sleep 0.3
-  xdotool key --delay 30 shift Escape
+  xdotool key --delay 30 shift ${1:-} Escape
   for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   if kill -0 $pid 2>/dev/null; then echo "FAILED: the program did not end"; kill $pid; fail=1; fi
   wait $pid || true
@@ -70,6 +72,15 @@ run_and_close
 check "the next start restored from there (HM=1 kept)" 'grep -q "^HM=1" "$roaming/Quorvane.ini"'
 check "the next start restored from there (the project kept)" 'grep -q "^C:\\\\Work\\\\Kept.dpr" "$roaming/Quorvane.ini"'
 
+# The folder made writable later (by the user or an administrator): the settings stay where
+# they are, and no new file appears beside the program.
+chmod 0777 "$program"
+run_and_close "alt+o alt+m"
+check "the folder made writable: nothing new beside the program" '[ "$(ls "$program")" = Quorvane.exe ]'
+check "the folder made writable: the application data file still used (HM=0 saved)" \
+  'grep -q "^HM=0" "$roaming/Quorvane.ini" && grep -q "^C:\\\\Work\\\\Kept.dpr" "$roaming/Quorvane.ini"'
+chmod 0755 "$program"
+
 # A writable settings file in the read-only folder wins, and is saved in place.
 printf '; written by hand\r\n[DelphiOption]\r\nHV=1\r\n' > "$program/Quorvane.ini"
 chmod 0666 "$program/Quorvane.ini"
@@ -79,4 +90,19 @@ check "the file beside the program was saved (comment gone, HV=1 kept)" \
   '! grep -q "written by hand" "$program/Quorvane.ini" && grep -q "^HV=1" "$program/Quorvane.ini"'
 check "no temporary file was left beside it" '[ "$(ls "$program" | sort | tr "\n" " ")" = "Quorvane.exe Quorvane.ini " ]'
 check "the application data folder's file was left alone" '[ "$(md5sum < "$roaming/Quorvane.ini")" = "$roamingBefore" ]'
+
+# A file beside the program that the user may not write (as copied into Program Files): left
+# byte for byte, the run's change and the user's list in application data, no error box.
+rm -rf "$roaming"
+printf '[DelphiOption]\r\nHV=1\r\n[Actives]\r\n\x92\xca\x8f\xed\x8b\x4e\x93\xae\r\nC:\\Work\\Listed.dpr\r\n' > "$program/Quorvane.ini"
+chmod 0644 "$program/Quorvane.ini"
+besideBefore=$(md5sum < "$program/Quorvane.ini")
+run_and_close "alt+o alt+m"
+check "a file the user may not write: left byte for byte" '[ "$(md5sum < "$program/Quorvane.ini")" = "$besideBefore" ]'
+check "a file the user may not write: the change in application data (HM=1)" 'grep -q "^HM=1" "$roaming/Quorvane.ini"'
+check "a file the user may not write: its list carried over" \
+  'grep -q "^HV=1" "$roaming/Quorvane.ini" && grep -q "^C:\\\\Work\\\\Listed.dpr" "$roaming/Quorvane.ini"'
+run_and_close "alt+o alt+m"
+check "a file the user may not write: the next start restored from application data (HM=0 saved)" \
+  'grep -q "^HM=0" "$roaming/Quorvane.ini" && [ "$(md5sum < "$program/Quorvane.ini")" = "$besideBefore" ]'
 exit $fail
