@@ -6,7 +6,7 @@
 #include "Errors.h"
 #include "FileSystem.h"
 #include "LaunchPlan.h"
-#include "DirectStart.h"
+#include "StartedIde.h"
 #include "Main.h"
 #include "ScreenCursor.h"
 #include "ProjectVersions.h"

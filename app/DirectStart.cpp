@@ -13,33 +13,16 @@
 #include "SettingsFile.h"
 #include "ProjectVersions.h"
 #include "Registry.h"
+#include "StartedIde.h"
 #include "TextFileSystem.h"
 #include "stdFiles.h"
 
 namespace {
-std::wstring FullPath(const std::wstring& path) {
-  std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
-  full.resize(full.empty() ? 0 : GetFullPathNameW(path.c_str(), DWORD(full.size()), full.data(), nullptr));
-  return full.empty() ? path : full;
-}
-// The first of the names equal to text without regard to case, as the version box finds it.
-int IndexIn(const std::vector<std::wstring>& names, const std::wstring& text) {
-  for (size_t i = 0; i < names.size(); ++i)
-    if (CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, names[i].c_str(), -1, text.c_str(), -1) == CSTR_EQUAL)
-      return int(i);
-  return -1;
-}
-
 // Paths compare as the file system compares names: ordinal, without regard to case.
 bool SamePath(const std::wstring& a, const std::wstring& b) {
   return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 } // namespace
-
-TStartedIde::~TStartedIde() {
-  if (Info.hThread) CloseHandle(Info.hThread);
-  if (Info.hProcess) CloseHandle(Info.hProcess);
-}
 
 // The window's own steps in brief: the entry as the list holds it, the version by the same
 // rules, the parameters from the same plan.
@@ -64,11 +47,11 @@ std::unique_ptr<TStartedIde> TDirectStart::StartEarly(const TStartArguments& req
     const std::vector<std::wstring> versions = ListIdeVersions(registry);
     int index = -1;
     if (!request.Version.empty()) {
-      index = IndexIn(versions, request.Version);
+      index = IndexOfText(versions, request.Version);
     } else {
       const auto remembered = s.Versions.find(entry);
-      if (remembered != s.Versions.end()) index = IndexIn(versions, remembered->second);
-      if (index < 0) index = IndexIn(versions, s.LastUseIDE);
+      if (remembered != s.Versions.end()) index = IndexOfText(versions, remembered->second);
+      if (index < 0) index = IndexOfText(versions, s.LastUseIDE);
       if (index < 0 && !versions.empty()) index = 0;
     }
     if (index < 0) return nullptr;
@@ -97,7 +80,7 @@ TStartArguments StartRequest(const std::wstring& commandLine) {
   if (ParamStr(commandLine, 1).empty() && ParamStr(commandLine, 2).empty()) return {};
   TWin32Registry registry;
   TStartArguments request = SplitStartArguments(commandLine, ListIdeVersions(registry), FileExists);
-  if (!request.Project.empty()) request.Project = FullPath(request.Project);
+  if (!request.Project.empty()) request.Project = FullPathName(request.Project);
   return request;
 }
 

@@ -21,15 +21,7 @@ TStartArguments StartRequest(const std::wstring& commandLine);
 std::vector<std::wstring> HandOverArguments(const TStartArguments& request);
 TStartArguments HandedOverRequest(const std::vector<std::wstring>& args);
 
-// An IDE started before the window was made; Boot waits for it instead of starting one.
-struct TStartedIde {
-  std::wstring Program, Parameters;
-  PROCESS_INFORMATION Info{};
-  TStartedIde() = default;
-  ~TStartedIde();
-  TStartedIde(const TStartedIde&) = delete;
-  TStartedIde& operator=(const TStartedIde&) = delete;
-};
+struct TStartedIde;
 
 class TDirectStart {
 public:

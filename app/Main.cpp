@@ -5,7 +5,7 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "Dialogs.h"
-#include "DirectStart.h"
+#include "StartedIde.h"
 #include "Errors.h"
 #include "FileSystem.h"
 #include "FormSettings.h"
@@ -38,14 +38,6 @@ std::wstring LoadText(UINT id) {
   return length > 0 ? std::wstring(text, size_t(length)) : std::wstring();
 }
 } // namespace
-
-// Version names compare like the system compares them without regard to case.
-int IndexOfText(const TComboBox& box, const std::wstring& text) {
-  for (int i = 0; i < box.Count(); ++i)
-    if (CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, box.Item(i).c_str(), -1, text.c_str(), -1) == CSTR_EQUAL)
-      return i;
-  return -1;
-}
 
 TQuorvane::TQuorvane() {
   DesignCaption = L"Delphi ";

@@ -114,8 +114,6 @@ extern TQuorvane* Quorvane;
 extern std::wstring ExeDir;
 extern std::wstring IdeAppPath;
 
-// The first item of the box equal to text as a whole, without regard to case; -1 when none is.
-int IndexOfText(const TComboBox& box, const std::wstring& text);
 // Appends the version's recently closed projects to HistoryProjects and sets IdeAppPath.
 void LoadClosedProjects(const std::wstring& version);
 // Deletes the version's recently closed projects from the registry.

@@ -93,5 +93,5 @@ void TQuorvane::BuildControls() {
   projectListGestures_->SelectionChanged = [this] { ActiveProjectsClick(this); };
   projectListGestures_->RemoveMissing = [this] { projectMarks_->RemoveMissing(); };
   projectListGestures_->Removing = [this] { return projectMarks_->Removing(); };
-  Versions = std::make_unique<TProjectVersions>(*this);
+  Versions = std::make_unique<TProjectVersions>(*ActiveProjects, *IDEVersion, [this] { IDEVersionClick(IDEVersion); });
 }

@@ -1,16 +1,17 @@
 #include "ProjectVersions.h"
 
+#include <utility>
+
 #include "ErrorBox.h"
 #include "FormSettings.h"
-#include "Main.h"
 #include "stdVCLCtrl.h"
 
-TProjectVersions::TProjectVersions(TQuorvane& window) : window_(window) {
-  TListBox& list = *window_.ActiveProjects;
+TProjectVersions::TProjectVersions(TListBox& projects, TComboBox& versions, std::function<void()> chosen)
+    : projects_(projects), versionBox_(versions), chosen_(std::move(chosen)) {
   // After the window's own handler, which keeps the buttons in step with the selection.
-  list.OnClick = [this, handler = list.OnClick](TObject* sender) {
+  projects_.OnClick = [this, handler = projects_.OnClick](TObject* sender) {
     if (handler) handler(sender);
-    SelectFor(ListSelectedText(*window_.ActiveProjects));
+    SelectFor(ListSelectedText(projects_));
   };
 }
 
@@ -26,9 +27,8 @@ std::wstring TProjectVersions::Of(const std::wstring& entry) const {
 void TProjectVersions::SelectFor(const std::wstring& entry) {
   const std::wstring version = Of(entry);
   if (version.empty()) return;
-  TComboBox& box = *window_.IDEVersion;
-  const int index = IndexOfText(box, version);
-  if (index < 0 || index == box.ItemIndex()) return;
-  box.SetItemIndex(index);
-  window_.IDEVersionClick(&box);
+  const int index = IndexOfText(versionBox_, version);
+  if (index < 0 || index == versionBox_.ItemIndex()) return;
+  versionBox_.SetItemIndex(index);
+  chosen_();
 }

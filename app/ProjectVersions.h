@@ -1,15 +1,17 @@
 #pragma once
 // The IDE version each project in progress was last started with: remembered at each start,
 // and chosen again when the user selects the project, as if the user had chosen it.
+#include <functional>
 #include <map>
 #include <string>
 
-class TQuorvane;
+#include "StdCtrls.h"
 
 class TProjectVersions {
 public:
-  // Hooks the user's selection of an entry of the projects in progress.
-  explicit TProjectVersions(TQuorvane& window);
+  // Hooks the user's selection of an entry of the projects in progress; chosen runs as the
+  // version box's own handler would after the user chose in it.
+  TProjectVersions(TListBox& projects, TComboBox& versions, std::function<void()> chosen);
 
   // What the settings file kept, and what it is to keep.
   void Load(const std::map<std::wstring, std::wstring>& versions) { versions_ = versions; }
@@ -24,6 +26,8 @@ public:
   void SelectFor(const std::wstring& entry);
 
 private:
-  TQuorvane& window_;
+  TListBox& projects_;
+  TComboBox& versionBox_;
+  std::function<void()> chosen_;
   std::map<std::wstring, std::wstring> versions_;
 };

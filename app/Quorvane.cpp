@@ -14,6 +14,7 @@
 #include "PathParts.h"
 #include "SettingsFile.h"
 #include "SingleInstance.h"
+#include "StartedIde.h"
 
 namespace {
 // How long a later start waits for the open launcher to answer at all.

@@ -546,3 +546,21 @@ LRESULT TImage::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 TCustomMemo::TCustomMemo(TControl* parent, DWORD extraStyle) : TControl(parent) {
   CreateHandle(L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | extraStyle, WS_EX_CLIENTEDGE);
 }
+
+namespace {
+bool SameText(const std::wstring& a, const std::wstring& b) {
+  return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;
+}
+} // namespace
+
+int IndexOfText(const TComboBox& box, const std::wstring& text) {
+  for (int i = 0; i < box.Count(); ++i)
+    if (SameText(box.Item(i), text)) return i;
+  return -1;
+}
+
+int IndexOfText(const std::vector<std::wstring>& items, const std::wstring& text) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (SameText(items[i], text)) return int(i);
+  return -1;
+}

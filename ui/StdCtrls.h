@@ -188,6 +188,11 @@ protected:
   void Notify(WORD code) override;
 };
 
+// The first item equal to text as a whole, as the system compares text without regard to case;
+// -1 when none is.
+int IndexOfText(const TComboBox& box, const std::wstring& text);
+int IndexOfText(const std::vector<std::wstring>& items, const std::wstring& text);
+
 enum class TBevelCut { bvNone, bvLowered, bvRaised };
 
 class TPanel : public TControl {

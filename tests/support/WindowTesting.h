@@ -74,6 +74,9 @@ inline std::wstring CloseErrorBox(const std::wstring& title, DWORD timeoutMs = 1
     message += text;
   }
   PostMessageW(box, WM_COMMAND, IDOK, 0);
+  // Gone before the next look, or a caller waiting for the next box would find this one again.
+  for (const DWORD start = GetTickCount(); IsWindow(box) && IsWindowVisible(box) && GetTickCount() - start < timeoutMs;)
+    Sleep(10);
   return message;
 }
 
