@@ -62,11 +62,6 @@ bool TProjectMarks::WindowMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) 
     // A drive may have come or gone while another window was in front.
     if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp) && GetTickCount() - lastCheck_ >= RecheckInterval) CheckAll();
     return false;
-  case WM_SETCURSOR:
-    if (!removal_) return false;
-    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    result = TRUE;
-    return true;
   // A question must not open under a menu or another question: it waits until they are gone.
   case WM_ENTERMENULOOP:
     inMenu_ = true;
@@ -106,13 +101,13 @@ void TProjectMarks::RemoveMissing() {
   // own tests every file anew.
   removal_ = std::make_unique<TFileChecker>(window_, CM_PROJECTSRETESTED, Exists);
   removal_->Check(paths);
-  SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  waiting_.emplace(IDC_WAIT);
 }
 
 void TProjectMarks::AskRemoval() {
   if (inMenu_ || !IsWindowEnabled(window_)) return;
   const std::unique_ptr<TFileChecker> tested = std::move(removal_);
-  SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+  waiting_.reset();
   // By the entries as they are now: the user may have changed the list while the files were
   // tested, and an entry added meanwhile was not tested.
   std::vector<std::wstring> gone;

@@ -7,10 +7,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "FileChecker.h"
+#include "ScreenCursor.h"
 #include "StdCtrls.h"
 
 class TProjectMarks {
@@ -60,5 +62,6 @@ private:
   TFileChecker checker_;
   DWORD lastCheck_ = 0;
   std::unique_ptr<TFileChecker> removal_; // the removal's own tests, none of them older than the request
+  std::optional<TScreenCursor> waiting_;  // while they run
   bool inMenu_ = false;
 };

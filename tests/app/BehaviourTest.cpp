@@ -509,7 +509,7 @@ TEST_F(Behaviour, RemovingMissingProjectsTestsEveryFileAgainThenNamesWhatIsGone)
   Quorvane->ProjectMarks().RemoveMissing();
   PumpFor(500);
   EXPECT_TRUE(Quorvane->ProjectMarks().Removing());
-  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
+  EXPECT_EQ(PointerOver(Quorvane->ActiveProjects->Handle()), LoadCursorW(nullptr, IDC_WAIT));
   EXPECT_EQ(WaitForWindow(L"TMessageForm", 0), nullptr) << "asked before the files were tested";
   UserSelects(Quorvane->ActiveProjects, 2);
   EXPECT_TRUE(Quorvane->Delete->Enabled()) << "the window did not answer meanwhile";

@@ -12,6 +12,7 @@
 #include "Main.h"
 #include "PathParts.h"
 #include "ScopedWin.h"
+#include "WindowTesting.h"
 #include "stdMedia.h"
 
 namespace {
@@ -104,10 +105,6 @@ TEST_F(Watch, StopFollowsTheVisibilityOfTheIdesWindow) {
 }
 
 // The pointer a control asks for when the mouse moves over it.
-HCURSOR PointerOver(HWND control) {
-  SendMessageW(control, WM_SETCURSOR, WPARAM(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-  return GetCursor();
-}
 HCURSOR PointerDuringTheWait = nullptr;
 
 TEST_F(Watch, ThePointerShowsTheStartUntilTheWaitEnds) {

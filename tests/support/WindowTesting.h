@@ -55,6 +55,12 @@ inline bool FocusWindow(const std::wstring& caption, HWND wnd) {
 // that loss, and no control here reacts to it.
 inline bool SendKeys(const std::wstring& keys) { return Xdotool(L"key --delay 30 shift " + keys); }
 
+// The pointer a control shows when the mouse moves over it.
+inline HCURSOR PointerOver(HWND control) {
+  SendMessageW(control, WM_SETCURSOR, WPARAM(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  return GetCursor();
+}
+
 // The application's error box as a user meets it, from a thread of its own while the box
 // holds the program: waits for the box captioned title, returns its message and presses OK.
 // Empty when no box came.
