@@ -358,6 +358,26 @@ protected:
   std::vector<std::wstring> Actives() const { return Items(ActiveList(), LB_GETCOUNT, LB_GETTEXT); }
   LRESULT Selected() const { return SendMessageW(ActiveList(), LB_GETCURSEL, 0, 0); }
 
+  // The version box, and the version selected in it (read by index: a drop-down list answers
+  // no WM_GETTEXT from another process).
+  HWND VersionBox() const {
+    const auto boxes = Children(main, L"ComboBox");
+    return boxes.empty() ? nullptr : boxes[0];
+  }
+  std::wstring Version() const {
+    wchar_t text[128] = {};
+    const LRESULT i = SendMessageW(VersionBox(), CB_GETCURSEL, 0, 0);
+    if (i >= 0) SendMessageW(VersionBox(), CB_GETLBTEXT, i, LPARAM(text));
+    return text;
+  }
+  // The history list: the one list that does not start with the normal start.
+  std::vector<std::wstring> History() const {
+    for (HWND list : Children(main, L"ListBox")) {
+      const auto items = Items(list, LB_GETCOUNT, LB_GETTEXT);
+      if (items.empty() || items[0] != L"通常起動") return items;
+    }
+    return {};
+  }
   // Starts the program with the given arguments.
   void Spawn(const std::wstring& args) {
     main = nullptr;

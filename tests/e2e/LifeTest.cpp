@@ -14,14 +14,6 @@ protected:
     RegAdd(L"Delphi7", L"App", ide);
   }
 
-  std::wstring Version() const {
-    HWND box = Children(main, L"ComboBox")[0];
-    wchar_t text[128] = {};
-    const LRESULT i = SendMessageW(box, CB_GETCURSEL, 0, 0);
-    if (i >= 0) SendMessageW(box, CB_GETLBTEXT, i, LPARAM(text));
-    return text;
-  }
-
   bool Checked(const std::wstring& caption) const {
     return SendMessageW(Button(caption), BM_GETCHECK, 0, 0) == BST_CHECKED;
   }

@@ -77,24 +77,6 @@ protected:
     return done;
   }
 
-  HWND VersionBox() const {
-    const auto boxes = Children(main, L"ComboBox");
-    return boxes.empty() ? nullptr : boxes[0];
-  }
-  std::wstring Version() const {
-    wchar_t text[128] = {};
-    const LRESULT i = SendMessageW(VersionBox(), CB_GETCURSEL, 0, 0);
-    if (i >= 0) SendMessageW(VersionBox(), CB_GETLBTEXT, i, LPARAM(text));
-    return text;
-  }
-  // The history list: the one list that does not start with the normal start.
-  std::vector<std::wstring> History() const {
-    for (HWND list : Children(main, L"ListBox")) {
-      const auto items = Items(list, LB_GETCOUNT, LB_GETTEXT);
-      if (items.empty() || items[0] != L"通常起動") return items;
-    }
-    return {};
-  }
   size_t MainWindows() const {
     size_t n = 0;
     for (HWND w : TopLevelOfClass(L"TQuorvane")) n += IsWindowVisible(w) ? 1 : 0;

@@ -45,21 +45,6 @@ protected:
     SaveLikeFormDestroy(exe, files, s);
   }
 
-  std::wstring Version() const {
-    const auto boxes = Children(main, L"ComboBox");
-    wchar_t text[128] = {};
-    if (boxes.empty()) return text;
-    const LRESULT i = SendMessageW(boxes[0], CB_GETCURSEL, 0, 0);
-    if (i >= 0) SendMessageW(boxes[0], CB_GETLBTEXT, i, LPARAM(text));
-    return text;
-  }
-  std::vector<std::wstring> History() const {
-    for (HWND list : Children(main, L"ListBox")) {
-      const auto items = Items(list, LB_GETCOUNT, LB_GETTEXT);
-      if (items.empty() || items[0] != L"通常起動") return items;
-    }
-    return {};
-  }
   void ClickRow(int index) {
     const int height = int(SendMessageW(ActiveList(), LB_GETITEMHEIGHT, 0, 0));
     ClickAt(ActiveList(), {60, index * height + height / 2});

@@ -182,14 +182,4 @@ TEST_F(SettingsPlaceOnWine, ASymbolicLinkIsFollowedAndTheFileItNamesSavedBesideI
   EXPECT_EQ(Entries(), (std::vector<std::wstring>{L"Quorvane.ini", L"Synced"})) << "no temporary file left";
   EXPECT_TRUE(UnixRemove(link));
 }
-
-// Messages of this thread, until done or the time is up.
-template <class P> bool PumpUntil(P done, DWORD timeoutMs = 10000) {
-  for (const DWORD start = GetTickCount(); !done(); Sleep(10)) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-  }
-  return true;
-}
 } // namespace
