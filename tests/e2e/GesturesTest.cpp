@@ -59,7 +59,7 @@ protected:
   void ActivateAgain() {
     HWND other = CreateWindowExW(0, L"STATIC", L"QV another window", WS_POPUP | WS_VISIBLE | WS_CAPTION, 500, 400, 200,
                                  100, nullptr, nullptr, nullptr, nullptr);
-    Xdotool(L"search --sync --onlyvisible --name \"^QV another window$\" windowfocus --sync");
+    Xdotool(L"search --sync --onlyvisible --name \"^QV another window$\" windowfocus");
     for (DWORD start = GetTickCount(); GetForegroundWindow() != other && GetTickCount() - start < 5000; Sleep(10)) {
       MSG m;
       while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);

@@ -137,16 +137,15 @@ inline bool WriteBitmapFile(const std::wstring& path, int width, int height) {
 
 // Real input: xdotool on the test display (a Unix program: Wine gives no handle to wait on,
 // so callers wait for the effect). Wine drops the first key of every other xdotool run; a
-// leading Shift takes that loss.
+// leading Shift takes that loss. A run that waits (--sync) for a window gone meanwhile would
+// outlive the test and hold ctest's output open: each run ends after 20 seconds at most. The
+// handles Wine hands back for a Unix program may be stray values: they are left alone.
 inline void Xdotool(const std::wstring& args) {
-  std::wstring cmd = L"Z:\\usr\\bin\\xdotool " + args;
+  std::wstring cmd = L"Z:\\usr\\bin\\timeout 20 /usr/bin/xdotool " + args;
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    if (pi.hThread) CloseHandle(pi.hThread);
-    if (pi.hProcess) CloseHandle(pi.hProcess);
-  }
+  CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
 }
 // Waits a little after starting it: the keys' releases must not mix with the next run's.
 inline void Keys(const std::wstring& keys) {

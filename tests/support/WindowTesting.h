@@ -33,9 +33,10 @@ inline void PumpFor(DWORD ms) {
 // Starts xdotool (a Unix program: Wine gives us no handle to wait on, so callers wait for
 // the effect instead). Returns false when it could not be started. The handles Wine hands
 // back for a Unix program are left alone: they may be stray values that name handles of our
-// own, such as standard output.
+// own, such as standard output. A run that waits (--sync) for a window gone meanwhile would
+// outlive the test and hold ctest's output open: each run ends after 20 seconds at most.
 inline bool Xdotool(const std::wstring& args) {
-  std::wstring cmd = L"Z:\\usr\\bin\\xdotool " + args;
+  std::wstring cmd = L"Z:\\usr\\bin\\timeout 20 /usr/bin/xdotool " + args;
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
