@@ -40,10 +40,12 @@ void TFormSettings::Load(TMemIniFileEx& ini) {
   LastUseIDE = ini.ReadText(L"LastUseIDE", L"");
   ini.CurrentSection = L"Path";
   BootSnd = ini.ReadText(L"BootSnd", L"");
-  // A line for a path the list no longer holds is as good as gone.
-  const std::set<std::wstring> listed(Actives.begin() + 1, Actives.end());
   std::vector<std::wstring> lines;
   ini.ReadLines(VersionsSection, lines);
+  // Most files have no versions: no set of a long list is made for them.
+  if (lines.empty()) return;
+  // A line for a path the list no longer holds is as good as gone.
+  const std::set<std::wstring> listed(Actives.begin() + 1, Actives.end());
   for (const std::wstring& line : lines) {
     const size_t eq = line.find(L'=');
     if (eq == std::wstring::npos || eq == 0 || eq + 1 == line.size() || !listed.count(line.substr(eq + 1))) continue;
