@@ -64,13 +64,7 @@ protected:
     std::wstring cmd = L"Z:\\usr\\bin\\sh -c \"for p in $(pgrep -f '" + pattern +
                        L"'); do grep -qzx \\\"WINEPREFIX=$WINEPREFIX\\\" /proc/$p/environ && kill -" + signal +
                        L" $p; done; touch " + unixMarker + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION p{};
-    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &p)) return false;
-    if (p.hThread) CloseHandle(p.hThread);
-    if (p.hProcess) CloseHandle(p.hProcess);
-    const bool done = WaitFor([&] { return GetFileAttributesW(winMarker.c_str()) != INVALID_FILE_ATTRIBUTES; });
+    const bool done = RunUnix(cmd, [&] { return GetFileAttributesW(winMarker.c_str()) != INVALID_FILE_ATTRIBUTES; });
     DeleteFileW(winMarker.c_str());
     // The signal reaches the process a moment after pkill returns.
     Sleep(300);
