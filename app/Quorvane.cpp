@@ -13,12 +13,16 @@
 #include "Main.h"
 #include "PathParts.h"
 #include "SettingsFile.h"
+#include "SettingsLocation.h"
 #include "SingleInstance.h"
 #include "StartedIde.h"
+#include "TaskbarJumpList.h"
 
 namespace {
 // How long a later start waits for the open launcher to answer at all.
 const DWORD HandOverLimitMs = 5000;
+// How long the end waits for the jump list's writer once the window is gone.
+const unsigned JumpListLimitMs = 2000;
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -28,9 +32,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   app.HelpFile = ChangeFileExt(exe, L".hlp");
   app.Title = L"Quorvane";
 
-  // Before any window shows, so that the taskbar button and the jump list belong together. The
-  // shell takes tens of milliseconds to load: it loads beside the window's making.
-  std::jthread appId(SetQuorvaneAppId);
+  // The taskbar's identity, one per settings file. Where it must be set, it is set before any
+  // window shows, so that the taskbar button and the jump list belong together; the shell
+  // takes tens of milliseconds to load: it loads beside the window's making.
+  const std::wstring appId = TaskbarAppId(SystemFoldedPath(SettingsFile()), SystemFoldedPath(exe));
+  std::jthread identity;
+  if (!appId.empty()) identity = std::jthread([appId] { SetTaskbarAppId(appId); });
   const TStartArguments request = StartRequest(GetCommandLineW());
 
   // A later start for the same settings file hands its version and project to the launcher
@@ -58,12 +65,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // alive and waits for it, instead of giving up on a window that is not there yet.
   TLaterStart laterStart;
   instance.Listen(laterStart);
+  TTaskbarJumpList jumpList(appId);
   app.Initialize();
   app.CreateForm(Quorvane);
+  Quorvane->JumpList = &jumpList;
   // Arguments that waited for a question are acted on once it is answered.
   Quorvane->OnEnable = [&instance](TObject*) { instance.Retry(); };
   laterStart.Open();
-  appId.join();
+  if (identity.joinable()) identity.join();
   if (!request.Project.empty()) {
     Quorvane->StartedIde = std::move(early);
     CallHandler([&] { TDirectStart(*Quorvane).StartHidden(request); });
@@ -73,6 +82,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   app.DestroyForms();
   Quorvane = nullptr;
   instance.StopListening();
+  // The window is gone; the jump list's writer gets a moment more, and then the program ends
+  // whatever the shell does: one that never answers would otherwise keep it for good.
+  if (!jumpList.Finish(JumpListLimitMs)) TerminateProcess(GetCurrentProcess(), 0);
 
   IdeAppPath.clear();
   ExeDir.clear();
