@@ -109,8 +109,15 @@ int main(int argc, char** argv) {
   if (!before.empty()) Measure(before, L"TQuorvane");
   std::vector<double> q, b, p, qMem, bMem, pMem;
   for (int r = 0; r < rounds; ++r) {
-    TRun a = Measure(quorvane, L"TQuorvane"), c = Measure(bare, L"TBareWindow");
-    TRun o = before.empty() ? TRun{0, 0} : Measure(before, L"TQuorvane");
+    // The first run of a round comes after another program's close: the two builds take
+    // that place in turn.
+    const bool flip = !before.empty() && r % 2 == 1;
+    TRun a, c, o{0, 0};
+    if (flip) o = Measure(before, L"TQuorvane");
+    else a = Measure(quorvane, L"TQuorvane");
+    c = Measure(bare, L"TBareWindow");
+    if (flip) a = Measure(quorvane, L"TQuorvane");
+    else if (!before.empty()) o = Measure(before, L"TQuorvane");
     if (a.Millis < 0 || c.Millis < 0 || o.Millis < 0) {
       std::printf("a program did not start\n");
       return 1;
@@ -143,15 +150,18 @@ int main(int argc, char** argv) {
   const std::wstring beforeIni = before.empty() ? std::wstring() : before.substr(0, before.size() - 4) + L".ini";
   std::vector<double> present, missing, beforePresent;
   for (int r = 0; r < rounds; ++r) {
-    WriteProjects(ini, all);
-    TRun a = Measure(quorvane, L"TQuorvane");
-    WriteProjects(ini, half);
-    TRun c = Measure(quorvane, L"TQuorvane");
-    TRun o{0, 0};
-    if (!before.empty()) {
+    const bool flip = !before.empty() && r % 2 == 1;
+    TRun a, c, o{0, 0};
+    const auto measureBefore = [&] {
       WriteProjects(beforeIni, all);
       o = Measure(before, L"TQuorvane");
-    }
+    };
+    if (flip) measureBefore();
+    WriteProjects(ini, all);
+    a = Measure(quorvane, L"TQuorvane");
+    WriteProjects(ini, half);
+    c = Measure(quorvane, L"TQuorvane");
+    if (!flip && !before.empty()) measureBefore();
     if (a.Millis < 0 || c.Millis < 0 || o.Millis < 0) {
       std::printf("Quorvane.exe did not start\n");
       return 1;
