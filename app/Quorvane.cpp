@@ -2,8 +2,6 @@
 // main window, the message loop, and the shut-down in reverse order.
 #include <windows.h>
 
-#include <thread>
-
 #include "Application.h"
 #include "CommandLine.h"
 #include "DirectStart.h"
@@ -32,12 +30,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   app.HelpFile = ChangeFileExt(exe, L".hlp");
   app.Title = L"Quorvane";
 
-  // The taskbar's identity, one per settings file. Where it must be set, it is set before any
-  // window shows, so that the taskbar button and the jump list belong together; the shell
-  // takes tens of milliseconds to load: it loads beside the window's making.
+  // The taskbar's identity, one per settings file, set before any window shows so that the
+  // taskbar button and the jump list belong together. It needs setting only for a file away
+  // from the program, found through the shell's application data folder: the shell is loaded
+  // by then, and setting the ID costs nothing more.
   const std::wstring appId = TaskbarAppId(SystemFoldedPath(SettingsFile()), SystemFoldedPath(exe));
-  std::jthread identity;
-  if (!appId.empty()) identity = std::jthread([appId] { SetTaskbarAppId(appId); });
+  if (!appId.empty()) SetTaskbarAppId(appId);
   const TStartArguments request = StartRequest(GetCommandLineW());
 
   // A later start for the same settings file hands its version and project to the launcher
@@ -72,7 +70,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // Arguments that waited for a question are acted on once it is answered.
   Quorvane->OnEnable = [&instance](TObject*) { instance.Retry(); };
   laterStart.Open();
-  if (identity.joinable()) identity.join();
   if (!request.Project.empty()) {
     Quorvane->StartedIde = std::move(early);
     CallHandler([&] { TDirectStart(*Quorvane).StartHidden(request); });
