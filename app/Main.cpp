@@ -121,8 +121,7 @@ void TQuorvane::FormDestroy(TObject*) {
   } catch (const Exception& e) {
     throw EFileError(e.Message() + L"\n今回の変更は保存されません。");
   }
-  if (!jumpList_) jumpList_ = std::make_unique<TTaskbarJumpList>();
-  jumpList_->Write(Application().ExeName(), s.Actives, s.Versions);
+  if (JumpList) JumpList->Write(Application().ExeName(), s.Actives, s.Versions);
 }
 
 void TQuorvane::ActiveProjectsClick(TObject*) {

@@ -60,6 +60,9 @@ public:
   std::unique_ptr<TProjectVersions> Versions;
   // An IDE a direct start started before the window was made: Boot waits for it.
   std::unique_ptr<TStartedIde> StartedIde;
+  // The jump list each save keeps in step; the program's, which outlives the window. None
+  // in a window a test makes.
+  TTaskbarJumpList* JumpList = nullptr;
 
   void FormCreate(TObject* sender);
   void FormDestroy(TObject* sender);
@@ -107,7 +110,6 @@ private:
   // Whether the creation got as far as reading the settings file.
   bool settingsLoaded_ = false;
   bool booting_ = false; // a launch waits for the IDE
-  std::unique_ptr<TTaskbarJumpList> jumpList_;
 };
 
 extern TQuorvane* Quorvane;

@@ -2,8 +2,6 @@
 // main window, the message loop, and the shut-down in reverse order.
 #include <windows.h>
 
-#include <thread>
-
 #include "Application.h"
 #include "CommandLine.h"
 #include "DirectStart.h"
@@ -13,12 +11,16 @@
 #include "Main.h"
 #include "PathParts.h"
 #include "SettingsFile.h"
+#include "SettingsLocation.h"
 #include "SingleInstance.h"
 #include "StartedIde.h"
+#include "TaskbarJumpList.h"
 
 namespace {
 // How long a later start waits for the open launcher to answer at all.
 const DWORD HandOverLimitMs = 5000;
+// How long the end waits for the jump list's writer once the window is gone.
+const unsigned JumpListLimitMs = 2000;
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -28,9 +30,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   app.HelpFile = ChangeFileExt(exe, L".hlp");
   app.Title = L"Quorvane";
 
-  // Before any window shows, so that the taskbar button and the jump list belong together. The
-  // shell takes tens of milliseconds to load: it loads beside the window's making.
-  std::jthread appId(SetQuorvaneAppId);
+  // The taskbar's identity, one per settings file, set before any window shows so that the
+  // taskbar button and the jump list belong together. It needs setting only for a file away
+  // from the program, found through the shell's application data folder: the shell is loaded
+  // by then, and setting the ID costs nothing more.
+  const std::wstring appId = TaskbarAppId(SystemFoldedPath(SettingsFile()), SystemFoldedPath(exe));
+  if (!appId.empty()) SetTaskbarAppId(appId);
   const TStartArguments request = StartRequest(GetCommandLineW());
 
   // A later start for the same settings file hands its version and project to the launcher
@@ -58,12 +63,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // alive and waits for it, instead of giving up on a window that is not there yet.
   TLaterStart laterStart;
   instance.Listen(laterStart);
+  TTaskbarJumpList jumpList(appId);
   app.Initialize();
   app.CreateForm(Quorvane);
+  Quorvane->JumpList = &jumpList;
   // Arguments that waited for a question are acted on once it is answered.
   Quorvane->OnEnable = [&instance](TObject*) { instance.Retry(); };
   laterStart.Open();
-  appId.join();
   if (!request.Project.empty()) {
     Quorvane->StartedIde = std::move(early);
     CallHandler([&] { TDirectStart(*Quorvane).StartHidden(request); });
@@ -73,6 +79,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   app.DestroyForms();
   Quorvane = nullptr;
   instance.StopListening();
+  // The window is gone; the jump list's writer gets a moment more, and then the program ends
+  // whatever the shell does: one that never answers would otherwise keep it for good.
+  if (!jumpList.Finish(JumpListLimitMs)) TerminateProcess(GetCurrentProcess(), 0);
 
   IdeAppPath.clear();
   ExeDir.clear();

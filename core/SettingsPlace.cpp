@@ -17,6 +17,34 @@ TSettingsPlace SettingsFilePath(const std::wstring& exePath, const TSettingsFact
   return {appData, besideState == TSettingsFileState::sfReadOnly ? beside : std::wstring()};
 }
 
+namespace {
+// How much of a full path is its root: "C:" or "\\server\share".
+size_t RootLength(const std::wstring& path) {
+  size_t end = path.find(L'\\');
+  if (path.compare(0, 2, L"\\\\") == 0) {
+    end = path.find(L'\\', 2);
+    if (end != std::wstring::npos) end = path.find(L'\\', end + 1);
+  }
+  return end == std::wstring::npos ? path.size() : end;
+}
+} // namespace
+
+std::wstring FoldedPath(const std::wstring& fullPath, const TPathFolding& folding) {
+  // The deepest part that is there takes its long form; the rest is kept as written.
+  std::wstring head = fullPath, tail;
+  for (;;) {
+    if (std::wstring longer = folding.LongName(head); !longer.empty()) {
+      head = std::move(longer);
+      break;
+    }
+    const size_t cut = head.rfind(L'\\');
+    if (cut == std::wstring::npos || cut <= RootLength(head)) break;
+    tail = head.substr(cut) + tail;
+    head.resize(cut);
+  }
+  return folding.Upper(head + tail);
+}
+
 std::wstring InstanceName(const std::wstring& foldedPath) {
   // FNV-1a over the UTF-16 code units; 64 bits leave no collision a user will meet.
   std::uint64_t hash = 0xCBF29CE484222325u;
@@ -29,4 +57,9 @@ std::wstring InstanceName(const std::wstring& foldedPath) {
   std::wstring name = L"Quorvane.";
   for (int shift = 60; shift >= 0; shift -= 4) name += digits[(hash >> shift) & 0xF];
   return name;
+}
+
+std::wstring TaskbarAppId(const std::wstring& foldedSettings, const std::wstring& foldedExe) {
+  if (foldedSettings == ChangeFileExt(foldedExe, L".INI")) return std::wstring();
+  return InstanceName(foldedSettings);
 }

@@ -36,7 +36,27 @@ struct TSettingsPlace {
 // why not.
 TSettingsPlace SettingsFilePath(const std::wstring& exePath, const TSettingsFacts& facts);
 
+// What folding a path asks of the file system: the long form of a full path that is there
+// (empty when nothing is there), and the case folding it compares names with.
+struct TPathFolding {
+  std::function<std::wstring(const std::wstring& path)> LongName;
+  std::function<std::wstring(const std::wstring& text)> Upper;
+};
+
+// A full path as the file system compares it, so that every spelling of one file gives one
+// text: long names, upper case. A file not made yet still has its folders' long names, so
+// that the first start, before its settings file exists, folds like every later one.
+std::wstring FoldedPath(const std::wstring& fullPath, const TPathFolding& folding);
+
 // The name of the lock and of the window that one launcher holds for its settings file,
-// made from the file's path as the system compares paths (the caller folds its case). A
-// path can be far longer than a kernel object's name may be, so it goes in hashed.
+// made from the file's folded path. A path can be far longer than a kernel object's name may
+// be, so it goes in hashed.
 std::wstring InstanceName(const std::wstring& foldedPath);
+
+// The taskbar's identity of the launchers of one settings file (their button, pins and jump
+// list), from the folded paths of the file and of the program. Empty where the system's own
+// identity, made from the program's path, already is one per settings file: the file beside
+// the program belongs to it alone, so nothing needs setting (and the shell need not load
+// before the window). A file elsewhere, which copies in several folders may share, gets an
+// explicit ID made from its path, the same for every copy that uses it.
+std::wstring TaskbarAppId(const std::wstring& foldedSettings, const std::wstring& foldedExe);

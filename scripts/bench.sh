@@ -2,7 +2,7 @@
 # Builds one of the Windows benchmarks for win64 and runs it under Wine on the test display.
 #   scripts/bench.sh RunnerBench [iterations]
 #   scripts/bench.sh RegistryBench [rounds]
-#   scripts/bench.sh StartupBench [rounds]
+#   scripts/bench.sh StartupBench [rounds] [another Quorvane.exe to compare] [start-up-only]
 #   scripts/bench.sh WindowSettingsBench [rounds]
 #   scripts/bench.sh LaunchBench [runs]
 #   scripts/bench.sh DirectStartBench [runs]

@@ -9,8 +9,6 @@
 
 using Microsoft::WRL::ComPtr;
 
-const wchar_t* const QuorvaneAppId = L"Quorvane.Launcher";
-
 namespace {
 const wchar_t* const CategoryName = L"作業中のプロジェクト";
 const wchar_t* const NormalStart = L"通常起動";
@@ -120,15 +118,16 @@ private:
 };
 } // namespace
 
-void SetQuorvaneAppId() { SetCurrentProcessExplicitAppUserModelID(QuorvaneAppId); }
+void SetTaskbarAppId(const std::wstring& appId) { SetCurrentProcessExplicitAppUserModelID(appId.c_str()); }
 
 HRESULT NewSystemShellLink(IShellLinkW** link) {
   return CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(link));
 }
 
-bool WriteJumpList(ICustomDestinationList& list, const std::wstring& exe, const std::vector<std::wstring>& actives,
-                   const std::map<std::wstring, std::wstring>& versions, const TNewShellLink& newLink) {
-  list.SetAppID(QuorvaneAppId);
+bool WriteJumpList(ICustomDestinationList& list, const std::wstring& appId, const std::wstring& exe,
+                   const std::vector<std::wstring>& actives, const std::map<std::wstring, std::wstring>& versions,
+                   const TNewShellLink& newLink) {
+  if (!appId.empty()) list.SetAppID(appId.c_str());
   UINT slots = 0;
   ComPtr<IObjectArray> removed;
   if (FAILED(list.BeginList(&slots, IID_PPV_ARGS(&removed)))) return false;
@@ -147,10 +146,10 @@ bool WriteJumpList(ICustomDestinationList& list, const std::wstring& exe, const 
   return SUCCEEDED(hr);
 }
 
-bool WriteJumpList(const std::wstring& exe, const std::vector<std::wstring>& actives,
+bool WriteJumpList(const std::wstring& appId, const std::wstring& exe, const std::vector<std::wstring>& actives,
                    const std::map<std::wstring, std::wstring>& versions) {
   const TComScope com;
   ComPtr<ICustomDestinationList> list;
   if (FAILED(CoCreateInstance(CLSID_DestinationList, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&list)))) return false;
-  return WriteJumpList(*list.Get(), exe, actives, versions, NewSystemShellLink);
+  return WriteJumpList(*list.Get(), appId, exe, actives, versions, NewSystemShellLink);
 }

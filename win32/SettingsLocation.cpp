@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "FileSystem.h"
 #include "ScopedWin.h"
 
 namespace {
@@ -39,4 +40,21 @@ TSettingsFileState SettingsFileState(const std::wstring& path) {
 
 TSettingsPlace LocateSettingsFile(const std::wstring& exePath, const std::function<std::wstring()>& appData) {
   return SettingsFilePath(exePath, {SettingsFileState, CanMake, appData ? appData : RoamingAppData});
+}
+
+std::wstring SystemFoldedPath(const std::wstring& path) {
+  TPathFolding folding;
+  folding.LongName = [](const std::wstring& p) {
+    std::wstring longer(GetLongPathNameW(p.c_str(), nullptr, 0), L'\0');
+    if (longer.empty()) return longer;
+    longer.resize(GetLongPathNameW(p.c_str(), longer.data(), DWORD(longer.size())));
+    return longer;
+  };
+  folding.Upper = [](const std::wstring& text) {
+    std::wstring folded(text.size(), L'\0');
+    if (!text.empty())
+      LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, text.c_str(), int(text.size()), folded.data(), int(folded.size()));
+    return folded;
+  };
+  return FoldedPath(FullPathName(path), folding);
 }

@@ -3,6 +3,7 @@
 #include "ErrorBox.h"
 #include "FileSystem.h"
 #include "HandOver.h"
+#include "SettingsLocation.h"
 #include "SettingsPlace.h"
 #include "WindowMessages.h"
 
@@ -14,22 +15,9 @@ const LRESULT AnswerTaken = 1, AnswerBusy = 2;
 // An answer given this close to the later start's deadline may reach it too late, and it
 // would tell its user that nothing answered while the first acts on the request.
 const ULONGLONG LateMargin = 500;
-
-// The path as the file system compares it: full, long names, upper case.
-std::wstring FoldedPath(const std::wstring& path) {
-  std::wstring full = FullPathName(path);
-  if (const DWORD n = GetLongPathNameW(full.c_str(), nullptr, 0); n > 0) {
-    std::wstring longer(n, L'\0');
-    longer.resize(GetLongPathNameW(full.c_str(), longer.data(), n));
-    if (!longer.empty()) full = longer;
-  }
-  std::wstring folded(full.size(), L'\0');
-  if (!full.empty()) LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, full.c_str(), int(full.size()), folded.data(), int(folded.size()));
-  return folded;
-}
 } // namespace
 
-TSingleInstance::TSingleInstance(const std::wstring& settingsFile) : name_(InstanceName(FoldedPath(settingsFile))) {
+TSingleInstance::TSingleInstance(const std::wstring& settingsFile) : name_(InstanceName(SystemFoldedPath(settingsFile))) {
   // Local to the session: a user's windows are only ever reached in the session they run in.
   lock_.reset(CreateMutexW(nullptr, TRUE, (L"Local\\" + name_).c_str()));
   // Without a lock at all nothing can be kept apart; the start goes on as it always did.

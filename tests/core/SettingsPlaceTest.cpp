@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <cwctype>
 #include <set>
 #include <vector>
 
@@ -88,5 +89,95 @@ TEST(InstanceName, OneNameOfFixedLengthPerPath) {
     names.insert(name);
   }
   EXPECT_EQ(names.size(), paths.size());
+}
+
+// A small disk with short names, as the system gives them: the long form of what is there,
+// nothing for what is not.
+struct TShortNamedDisk {
+  // Long and short form of each folder and file on the disk.
+  std::vector<std::pair<std::wstring, std::wstring>> entries = {
+      {L"C:\\Program Files", L"C:\\PROGRA~1"},
+      {L"C:\\Program Files\\Quorvane Copies", L"C:\\PROGRA~1\\QUORVA~1"},
+      {L"C:\\Program Files\\Quorvane Copies\\Client A", L"C:\\PROGRA~1\\QUORVA~1\\CLIENT~1"},
+      {L"C:\\Program Files\\Quorvane Copies\\Client A\\Quorvane.ini", L"C:\\PROGRA~1\\QUORVA~1\\CLIENT~1\\QUORVANE.INI"},
+      {L"C:\\Program Files\\Quorvane Copies\\Client B", L"C:\\PROGRA~1\\QUORVA~1\\CLIENT~2"},
+      {L"C:\\Program Files\\Quorvane Copies\\Client B\\Quorvane.ini", L"C:\\PROGRA~1\\QUORVA~1\\CLIENT~2\\QUORVANE.INI"},
+  };
+
+  static std::wstring Upper(std::wstring s) {
+    for (wchar_t& c : s) c = wchar_t(std::towupper(c));
+    return s;
+  }
+  // Each name looked up in its folder by its long or its short form.
+  std::wstring LongName(const std::wstring& path) const {
+    const size_t cut = path.rfind(L'\\');
+    if (cut == std::wstring::npos) return std::wstring();
+    const std::wstring parent = path.substr(0, cut), name = Upper(path.substr(cut + 1));
+    const std::wstring folder = parent.size() == 2 ? parent : LongName(parent);
+    if (folder.empty()) return std::wstring();
+    for (const auto& [longForm, shortForm] : entries) {
+      const size_t at = longForm.rfind(L'\\');
+      if (Upper(longForm.substr(0, at)) == Upper(folder) &&
+          (Upper(longForm.substr(at + 1)) == name || Upper(shortForm.substr(shortForm.rfind(L'\\') + 1)) == name))
+        return longForm;
+    }
+    return std::wstring();
+  }
+  TPathFolding Folding() const {
+    return {[this](const std::wstring& p) { return LongName(p); }, Upper};
+  }
+};
+
+struct TSpelling {
+  const wchar_t* path;
+  char file; // spellings of one file share the letter
+};
+
+const TSpelling Spellings[] = {
+    {L"C:\\Program Files\\Quorvane Copies\\Client A\\Quorvane.ini", 'A'},
+    {L"c:\\program files\\quorvane copies\\client a\\quorvane.ini", 'A'},
+    {L"C:\\PROGRA~1\\QUORVA~1\\CLIENT~1\\QUORVANE.INI", 'A'},
+    {L"C:\\Progra~1\\Quorvane Copies\\CLIENT~1\\Quorvane.ini", 'A'},
+    {L"C:\\Program Files\\Quorvane Copies\\Client B\\Quorvane.ini", 'B'},
+    {L"C:\\PROGRA~1\\QUORVA~1\\CLIENT~2\\quorvane.ini", 'B'},
+    // Not made yet (a first start): its folders still fold.
+    {L"C:\\PROGRA~1\\QUORVA~1\\CLIENT~1\\New.ini", 'N'},
+    {L"C:\\Program Files\\Quorvane Copies\\Client A\\new.INI", 'N'},
+    {L"C:\\PROGRA~1\\QUORVA~1\\Client C\\Quorvane.ini", 'C'},
+    {L"C:\\Program Files\\Quorvane Copies\\client c\\Quorvane.ini", 'C'},
+    {L"\\\\server\\share\\Quorvane.ini", 'S'},
+    {L"\\\\SERVER\\Share\\quorvane.ini", 'S'},
+    {L"D:\\Quorvane.ini", 'D'},
+};
+
+TEST(SettingsIdentity, EverySpellingOfOneFileGivesOneNameAndOtherFilesOthers) {
+  const TShortNamedDisk disk;
+  for (const TSpelling& a : Spellings)
+    for (const TSpelling& b : Spellings) {
+      const std::wstring nameA = InstanceName(FoldedPath(a.path, disk.Folding()));
+      const std::wstring nameB = InstanceName(FoldedPath(b.path, disk.Folding()));
+      EXPECT_EQ(nameA == nameB, a.file == b.file) << testing::PrintToString(std::wstring(a.path)) << " and "
+                                                  << testing::PrintToString(std::wstring(b.path));
+    }
+}
+
+TEST(SettingsIdentity, TheTaskbarIdIsExplicitOnlyForAFileCopiesMayShare) {
+  const TShortNamedDisk disk;
+  const auto fold = [&](const wchar_t* p) { return FoldedPath(p, disk.Folding()); };
+  const std::wstring exeA = fold(L"C:\\PROGRA~1\\QUORVA~1\\CLIENT~1\\Quorvane.exe");
+  const std::wstring exeB = fold(L"C:\\Program Files\\Quorvane Copies\\Client B\\Quorvane.exe");
+  // Beside the program: the system's own identity, from the program's path, is this file's.
+  EXPECT_EQ(TaskbarAppId(fold(L"c:\\program files\\quorvane copies\\client a\\quorvane.ini"), exeA), L"");
+  EXPECT_EQ(TaskbarAppId(fold(L"C:\\PROGRA~1\\QUORVA~1\\CLIENT~2\\QUORVANE.INI"), exeB), L"");
+  // One file in application data used by two copies: one ID for both, another for another file.
+  const std::wstring shared = fold(L"C:\\Users\\u\\AppData\\Roaming\\Quorvane\\Quorvane.ini");
+  const std::wstring id = TaskbarAppId(shared, exeA);
+  EXPECT_EQ(TaskbarAppId(shared, exeB), id);
+  EXPECT_NE(TaskbarAppId(fold(L"C:\\Users\\u\\AppData\\Roaming\\Quorvane\\Other.ini"), exeA), id);
+  EXPECT_NE(TaskbarAppId(fold(L"C:\\Program Files\\Quorvane Copies\\Client B\\Quorvane.ini"), exeA), L"");
+  // The shell's rules for an application ID: at most 128 characters, no spaces.
+  EXPECT_EQ(id.rfind(L"Quorvane.", 0), 0u);
+  EXPECT_LE(id.size(), 128u);
+  EXPECT_EQ(id.find(L' '), std::wstring::npos);
 }
 } // namespace

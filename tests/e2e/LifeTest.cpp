@@ -1,5 +1,5 @@
 // How the program ends and fails, as a user meets it: a save that fails at the close stays on
-// screen until answered, a close during the wait for the IDE keeps the window alive, the keys
+// screen until answered, a shell that never takes the jump list holds neither window nor end, a close during the wait for the IDE keeps the window alive, the keys
 // still work after a question disabled the button that had the focus, a log-off saves, and an
 // IDE that ends at start or a missing folder is told.
 #include "Launcher.h"
@@ -28,6 +28,49 @@ protected:
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box) || !Running(); }));
   }
 };
+
+// The system's destination list treated as one that never answers, for the life of the object.
+class TBlockingJumpList {
+public:
+  static constexpr const wchar_t* Key = L"HKLM\\Software\\Classes\\CLSID\\";
+  static constexpr const wchar_t* SystemClass = L"{77F10CF0-3DB5-4966-B520-B7C54FD35ED6}";
+  static constexpr const wchar_t* BlockingClass = L"{5B3C2F4E-9D1A-4E2B-8C7F-51A6D0E4B9A1}";
+
+  explicit TBlockingJumpList(const std::wstring& mark) {
+    SetEnvironmentVariableW(L"QV_JUMPLIST_MARK", mark.c_str());
+    const std::wstring server = std::wstring(Key) + BlockingClass + L"\\InprocServer32";
+    EXPECT_EQ(RunCommand(L"reg.exe add \"" + server + L"\" /ve /d \"" + WindowsPath(QV_BLOCKING_JUMPLIST_DLL) + L"\" /f"), 0u);
+    EXPECT_EQ(RunCommand(L"reg.exe add \"" + server + L"\" /v ThreadingModel /d Apartment /f"), 0u);
+    EXPECT_EQ(RunCommand(L"reg.exe add \"" + std::wstring(Key) + SystemClass + L"\\TreatAs\" /ve /d \"" +
+                         BlockingClass + L"\" /f"),
+              0u);
+  }
+  ~TBlockingJumpList() {
+    RunCommand(L"reg.exe delete \"" + std::wstring(Key) + SystemClass + L"\\TreatAs\" /f");
+    RunCommand(L"reg.exe delete \"" + std::wstring(Key) + BlockingClass + L"\" /f");
+    SetEnvironmentVariableW(L"QV_JUMPLIST_MARK", nullptr);
+  }
+  TBlockingJumpList(const TBlockingJumpList&) = delete;
+  TBlockingJumpList& operator=(const TBlockingJumpList&) = delete;
+};
+
+// The close saves, takes the window away at once and leaves the jump list to its writer; a
+// shell that never answers gets a bounded time (2 s), then the program ends anyway.
+TEST_F(Life, AJumpListThatNeverAnswersHoldsNeitherTheWindowNorTheEnd) {
+  const std::wstring mark = dir + L"jump list begun";
+  const TBlockingJumpList blocking(mark);
+  SaveProjectSelected(MyProject);
+  ASSERT_NO_FATAL_FAILURE(Start(L""));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  const HWND window = main;
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(window) || !IsWindowVisible(window); }, 1500))
+      << "the window waited for the jump list";
+  EXPECT_TRUE(WaitFor([&] { return GetFileAttributesW(mark.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5000))
+      << "the writer never reached the list";
+  EXPECT_TRUE(Ended(10000)) << "the program waited for the jump list";
+  EXPECT_EQ(Saved().Actives, (std::vector<std::wstring>{L"通常起動", MyProject}));
+  DeleteFileW(mark.c_str());
+}
 
 const wchar_t* const HeapMonitor = L"ヒープモニタを表示(-H&M)";
 

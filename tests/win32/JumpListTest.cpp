@@ -159,17 +159,19 @@ const std::vector<std::wstring> Actives{L"通常起動", L"C:\\Work\\A.dpr", L"C
                                         L"C:\\Work\\C.dpk"};
 const std::map<std::wstring, std::wstring> Versions{{L"C:\\新しい フォルダ\\B.bpg", L"Delphi 5"}};
 
+const std::wstring AppId = L"Quorvane.0123456789ABCDEF";
+
 class JumpList : public testing::Test {
 protected:
   ComPtr<TDestinationList> list = Make<TDestinationList>();
-  bool Write() { return WriteJumpList(*list.Get(), Exe, Actives, Versions, NewTestLink); }
+  bool Write() { return WriteJumpList(*list.Get(), AppId, Exe, Actives, Versions, NewTestLink); }
 };
 
 TEST_F(JumpList, ProjectsInListOrderThenTheTaskThatOpensTheLauncher) {
   EXPECT_TRUE(Write());
   EXPECT_EQ(list->Calls,
             (std::vector<std::wstring>{L"SetAppID", L"BeginList", L"AppendCategory", L"AddUserTasks", L"CommitList"}));
-  EXPECT_EQ(list->AppId, QuorvaneAppId);
+  EXPECT_EQ(list->AppId, AppId);
   EXPECT_EQ(list->Category, L"作業中のプロジェクト");
   EXPECT_EQ(list->Projects,
             (std::vector<TSeenLink>{
@@ -191,8 +193,14 @@ TEST_F(JumpList, RemovedItemsStayOutAndTheSlotsLimitTheRest) {
 }
 
 TEST_F(JumpList, OnlyTheTaskWhenNoProjectIsListed) {
-  EXPECT_TRUE(WriteJumpList(*list.Get(), Exe, {L"通常起動"}, {}, NewTestLink));
+  EXPECT_TRUE(WriteJumpList(*list.Get(), AppId, Exe, {L"通常起動"}, {}, NewTestLink));
   EXPECT_EQ(list->Calls, (std::vector<std::wstring>{L"SetAppID", L"BeginList", L"AddUserTasks", L"CommitList"}));
+}
+
+// The settings file beside the program: the list is the process's own, as its button is.
+TEST_F(JumpList, WithoutAnIdTheListIsTheProcesssOwn) {
+  EXPECT_TRUE(WriteJumpList(*list.Get(), L"", Exe, Actives, Versions, NewTestLink));
+  EXPECT_EQ(list->Calls, (std::vector<std::wstring>{L"BeginList", L"AppendCategory", L"AddUserTasks", L"CommitList"}));
 }
 
 // Wine's answer: nothing more is asked of the list, and nothing fails.
@@ -203,10 +211,10 @@ TEST_F(JumpList, ASystemWithoutJumpListsIsLeftAlone) {
 }
 
 TEST_F(JumpList, ALinkThatCannotBeMadeAbortsTheList) {
-  EXPECT_FALSE(WriteJumpList(*list.Get(), Exe, Actives, Versions, [](IShellLinkW**) { return E_OUTOFMEMORY; }));
+  EXPECT_FALSE(WriteJumpList(*list.Get(), AppId, Exe, Actives, Versions, [](IShellLinkW**) { return E_OUTOFMEMORY; }));
   EXPECT_EQ(list->Calls, (std::vector<std::wstring>{L"SetAppID", L"BeginList", L"AbortList"}));
 }
 
 // The system's own destination list, here Wine's, which keeps none.
-TEST(SystemJumpList, WritesNothingWhereTheSystemHasNone) { EXPECT_FALSE(WriteJumpList(Exe, Actives, Versions)); }
+TEST(SystemJumpList, WritesNothingWhereTheSystemHasNone) { EXPECT_FALSE(WriteJumpList(AppId, Exe, Actives, Versions)); }
 } // namespace

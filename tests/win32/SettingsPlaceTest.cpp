@@ -13,6 +13,11 @@
 #include "TextFileSystem.h"
 
 namespace {
+std::wstring ToUpper(std::wstring s) {
+  CharUpperBuffW(s.data(), DWORD(s.size()));
+  return s;
+}
+
 class SettingsPlaceOnWine : public testing::Test {
 protected:
   std::wstring dir;
@@ -127,6 +132,25 @@ INSTANTIATE_TEST_SUITE_P(
                     TDiskCase{"OnlyInAppDataFolderWritable", false, false, true, false, false},
                     TDiskCase{"FilesInBothPlaces", true, false, true, true, false}),
     [](const testing::TestParamInfo<TDiskCase>& info) { return std::string(info.param.name); });
+
+// The system's short names, a changed case and a relative path name one file as its long
+// name does, also before the file is made; another file in the same folder another.
+TEST_F(SettingsPlaceOnWine, EverySpellingOfOneFileFoldsToOnePath) {
+  const std::wstring folder = dir + L"\\Settings Of Client A";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  const std::wstring made = folder + L"\\Quorvane.ini";
+  CloseHandle(CreateFileW(made.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+  std::wstring shortFolder(MAX_PATH, L'\0');
+  shortFolder.resize(GetShortPathNameW(folder.c_str(), shortFolder.data(), MAX_PATH));
+  ASSERT_NE(shortFolder.find(L'~'), std::wstring::npos) << "no short name for " << testing::PrintToString(folder);
+  for (const wchar_t* name : {L"\\Quorvane.ini", L"\\Not Made Yet.ini"}) {
+    const std::wstring folded = SystemFoldedPath(folder + name);
+    EXPECT_EQ(SystemFoldedPath(shortFolder + name), folded);
+    EXPECT_EQ(SystemFoldedPath(ToUpper(folder) + name), folded);
+    EXPECT_EQ(SystemFoldedPath(folder + L"\\..\\" + ExtractFileName(folder) + name), folded);
+  }
+  EXPECT_NE(SystemFoldedPath(made), SystemFoldedPath(folder + L"\\Not Made Yet.ini"));
+}
 
 TEST_F(SettingsPlaceOnWine, TryingWhetherAFileCanBeMadeLeavesNothing) {
   EXPECT_EQ(LocateSettingsFile(dir + L"\\Quorvane.exe", [&] { return dir + L"\\Roaming"; }).File,
