@@ -92,10 +92,13 @@ void TLaunch::Run(TQuorvane& window) {
   // This launch's boot sound has not started yet.
   window.Tag = 0;
   if (plan_.ShowSplash) {
+    const HWND active = GetActiveWindow();
     Application().CreateForm(ShowSplash);
     ShowSplash->Show();
     // The runner's first cycle handles no message for up to a second.
     ShowSplash->Update();
+    // A picture takes no keys: Esc and the buttons stay with the window the user was in.
+    if (active == window.Handle()) SetActiveWindow(active);
   }
   {
     const TScreenCursor starting(IDC_APPSTARTING);
