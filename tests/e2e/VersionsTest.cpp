@@ -213,7 +213,8 @@ TEST_F(Versions, ADirectStartKeepsItsSplashWhenItsIdesWindowComesBeforeTheLaunch
   SetIdeTiming(8000, 30000);
   ASSERT_NO_FATAL_FAILURE(Spawn(L"\"" + NewProject + L"\""));
   ASSERT_TRUE(WaitFor([&] { return IdeWindow() != nullptr; }, 20000));
-  EXPECT_EQ(FindWindowW(L"TQuorvane", nullptr), nullptr) << "the launcher's window came first: the fixture shows nothing";
+  // The splash shows once the launcher's window is made.
+  EXPECT_EQ(OwnWindow(L"TShowSplash"), nullptr) << "the launcher's window came first: the fixture shows nothing";
   EXPECT_NE(WaitForOwnWindow(L"TShowSplash"), nullptr) << "no splash";
   ASSERT_TRUE(Ended(30000));
   EXPECT_EQ(IdeCommandLines(), std::vector<std::wstring>{QuotedIde() + L" -ns \"" + NewProject + L"\""});
