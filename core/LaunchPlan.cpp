@@ -12,22 +12,20 @@ const TInstalledVersion* Find(const std::vector<TInstalledVersion>& versions, co
   return v == versions.end() ? nullptr : &*v;
 }
 
-// The version a project starts with: the one asked for, else the one it was last started
-// with, else the one chosen last, else the first; null with the reason when there is none.
-const TInstalledVersion* ProjectVersion(const TLaunchInput& in, const std::wstring& entry, std::wstring& error) {
+// The version a project starts with: the one asked for, else its own; null with the reason
+// when there is none.
+const TInstalledVersion* ChosenVersion(const TLaunchInput& in, const std::wstring& entry, std::wstring& error) {
   const TLaunchRequest& r = in.Request;
   if (!r.Version.empty()) {
     const TInstalledVersion* v = Find(in.Versions, r.Version);
     if (!v) error = L"IDE を起動できません: バージョン " + r.Version + L" は登録されていません。";
     return v;
   }
-  const auto remembered = in.Remembered.find(entry);
-  if (remembered != in.Remembered.end())
-    if (const TInstalledVersion* v = Find(in.Versions, remembered->second)) return v;
-  if (const TInstalledVersion* v = Find(in.Versions, in.LastUsed)) return v;
-  if (!in.Versions.empty()) return &in.Versions.front();
-  error = L"IDE を起動できません: IDE のバージョンが登録されていません。";
-  return nullptr;
+  std::vector<std::wstring> names;
+  for (const TInstalledVersion& v : in.Versions) names.push_back(v.Name);
+  const TInstalledVersion* v = Find(in.Versions, ProjectVersion(names, in.Remembered, entry, in.LastUsed));
+  if (!v) error = L"IDE を起動できません: IDE のバージョンが登録されていません。";
+  return v;
 }
 
 bool AnotherIdeRuns(const TLaunchInput& in) {
@@ -36,6 +34,18 @@ bool AnotherIdeRuns(const TLaunchInput& in) {
   });
 }
 } // namespace
+
+std::wstring ProjectVersion(const std::vector<std::wstring>& installed,
+                            const std::map<std::wstring, std::wstring>& remembered, const std::wstring& entry,
+                            const std::wstring& lastUsed) {
+  const auto isInstalled = [&](const std::wstring& name) {
+    return !name.empty() && std::any_of(installed.begin(), installed.end(),
+                                        [&](const std::wstring& i) { return SameTextAscii(i, name); });
+  };
+  if (const auto own = remembered.find(entry); own != remembered.end() && isInstalled(own->second)) return own->second;
+  if (isInstalled(lastUsed)) return lastUsed;
+  return installed.empty() ? std::wstring() : installed.front();
+}
 
 std::wstring QuotedArgument(const std::wstring& text) {
   std::wstring quoted = L"\"";
@@ -72,7 +82,7 @@ TLaunchPlan PlanLaunch(const TLaunchInput& in) {
     version = Find(in.Versions, r.Version);
     if (!version) plan.Error = L"IDE を起動できません: IDE のバージョンが登録されていません。";
   } else {
-    version = ProjectVersion(in, plan.Entry, plan.Error);
+    version = ChosenVersion(in, plan.Entry, plan.Error);
   }
   if (!version) {
     plan.Entry.clear();

@@ -83,5 +83,12 @@ struct TLaunchPlan {
 
 TLaunchPlan PlanLaunch(const TLaunchInput& input);
 
+// The version a project starts with when none is asked for, and the one the window selects
+// with its entry: the one the entry was last started with, else the one chosen last, else the
+// first installed; each only when installed. Empty when none is installed.
+std::wstring ProjectVersion(const std::vector<std::wstring>& installed,
+                            const std::map<std::wstring, std::wstring>& remembered, const std::wstring& entry,
+                            const std::wstring& lastUsed);
+
 // One argument of the IDE's command line: in double quotes, a quote inside doubled.
 std::wstring QuotedArgument(const std::wstring& text);
