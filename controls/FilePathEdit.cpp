@@ -106,8 +106,13 @@ bool TFilePathEdit::DrawStandardPicture(HDC dc, int picture) {
   TScopedImageList standard(ImageList_Create(GlyphSize, GlyphSize, ILC_COLOR32 | ILC_MASK, 20, 0));
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
   InitCommonControlsEx(&icc);
-  // Message-only: a top-level toolbar takes Wine three times as long to make and destroy.
-  TScopedWindow toolbar(CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+  // Message-only: a top-level toolbar takes Wine three times as long to make and destroy. Its
+  // parent answers the toolbar's question which notifications to send (Unicode), which the
+  // message-only root cannot.
+  TScopedWindow parent(CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                       GetModuleHandleW(nullptr), nullptr));
+  if (!parent) return false;
+  TScopedWindow toolbar(CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, WS_CHILD, 0, 0, 0, 0, parent.get(), nullptr,
                                         GetModuleHandleW(nullptr), nullptr));
   if (!toolbar) return false;
   SendMessageW(toolbar.get(), TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);

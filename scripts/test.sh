@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the native, win64 and win32 configurations with warnings
 # as errors, and runs every test: native, and Windows ones under Wine on a private Xvfb; then
-# builds the release twice and checks it; then fuzzes the settings file for a minute. The last
-# line sums up the tests.
+# runs the demo and checks what it shows; then builds the release twice and checks it; then
+# fuzzes the settings file for a minute. The last line sums up the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -34,6 +34,18 @@ else
   failed=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$summary")
   total=$(sed -E 's/.* tests failed out of ([0-9]+).*/\1/' <<<"$summary")
   [ "$failed" = 0 ] || status=1
+fi
+# The README's main command as a newcomer runs it, on a display of its own: it must end by
+# itself within its limit and show what it promises.
+demo_start=$(date +%s)
+if QV_BUILD_DIR=$build QV_DEMO_DISPLAY=${QV_DEMO_TEST_DISPLAY:-:74} timeout 900 env -u DISPLAY bash scripts/demo.sh \
+     >"$build/demo.log" 2>&1 </dev/null &&
+   bash scripts/check-demo.sh "$build/demo" >>"$build/demo.log" 2>&1; then
+  echo "demo: ended by itself in $(($(date +%s) - demo_start)) s; pictures and the IDE's command line as promised"
+else
+  tail -n 30 "$build/demo.log"
+  echo "demo: failed after $(($(date +%s) - demo_start)) s (log in $build/demo.log)"
+  status=1
 fi
 # The release, built from scratch twice in two trees: every file the same bytes both times,
 # and its win64 program the very one the tests above ran.

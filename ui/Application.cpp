@@ -227,7 +227,12 @@ LRESULT TApplication::HandleWindowMessage(HWND wnd, UINT msg, WPARAM wp, LPARAM 
 
 void TApplication::ShowException(const std::wstring& message) {
   HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
-  MessageBoxW(owner && IsWindowVisible(owner) ? owner : nullptr, message.c_str(), Title.c_str(), MB_OK | MB_ICONSTOP);
+  if (owner && !IsWindowVisible(owner)) owner = nullptr;
+  // Without our window on screen (it has closed; the IDE it started took the front), the box
+  // stands alone: on the taskbar, in front, and above the IDE even where Windows refuses it
+  // the foreground, or the user would never see why the program waits.
+  const UINT alone = owner ? 0 : MB_SETFOREGROUND | MB_TOPMOST;
+  MessageBoxW(owner, message.c_str(), Title.c_str(), MB_OK | MB_ICONSTOP | alone);
 }
 
 bool TApplication::HelpCommand(UINT command, ULONG_PTR data) {

@@ -35,8 +35,29 @@ void LogCommandLine() {
   CloseHandle(f);
 }
 
+// What a screenshot of the stand-in shows: whose window it is and what it was asked to open.
+void Paint(HWND wnd) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(wnd, &ps);
+  RECT r;
+  GetClientRect(wnd, &r);
+  FillRect(dc, &r, HBRUSH(COLOR_APPWORKSPACE + 1));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 255, 255));
+  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  InflateRect(&r, -12, -10);
+  std::wstring text = L"Delphi (stand-in)\n";
+  text += GetCommandLineW();
+  DrawTextW(dc, text.c_str(), int(text.size()), &r, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(dc, old);
+  EndPaint(wnd, &ps);
+}
+
 LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
+  case WM_PAINT:
+    Paint(wnd);
+    return 0;
   case WM_TIMER:
     KillTimer(wnd, wp);
     if (wp == ShowTimer)

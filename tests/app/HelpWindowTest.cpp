@@ -18,6 +18,12 @@ TEST(BuiltInHelp, NamesWhatTheListsDoBeyondTheirButtons) {
     EXPECT_NE(text.find(part), std::wstring::npos) << "missing: " << testing::PrintToString(std::wstring(part));
 }
 
+TEST(BuiltInHelp, TheCommandLineShowsBothForms) {
+  const std::wstring text = BuiltInHelpText(L"C:\\Tools\\Quorvane.exe", L"C:\\Tools\\Quorvane.ini");
+  for (const wchar_t* form : {L"Quorvane.exe [バージョン]\r\n", L"Quorvane.exe [バージョン] プロジェクト"})
+    EXPECT_NE(text.find(form), std::wstring::npos) << "missing: " << testing::PrintToString(std::wstring(form));
+}
+
 TEST(BuiltInHelp, TheBodyHasNoSidewaysScrollBar) {
   Application().Title = L"Quorvane";
   auto help = std::make_unique<TQuorvaneHelp>();

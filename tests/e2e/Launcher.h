@@ -9,6 +9,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "SettingsExamples.h"
 #include "TestFiles.h"
 #include "TextFileSystem.h"
+#include "Utf8.h"
 
 inline std::wstring WindowsPath(const char* unixPath) {
   std::wstring p = L"Z:";
@@ -23,15 +25,32 @@ inline std::wstring WindowsPath(const char* unixPath) {
   return p;
 }
 
-// Runs a command line and waits for it; its exit code.
+// The system's text for an error code, for a failure's message.
+inline std::string ErrorText(DWORD error) {
+  char text[256] = {};
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, sizeof text,
+                 nullptr);
+  return std::to_string(error) + " " + text;
+}
+
+// Runs a command line and waits for it, a minute at most; its exit code. A program that cannot
+// be started or does not end fails the test with the reason, never passes for an exit code.
 inline DWORD RunCommand(std::wstring cmd) {
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return DWORD(-1);
-  WaitForSingleObject(pi.hProcess, 60000);
-  DWORD code = 0;
-  GetExitCodeProcess(pi.hProcess, &code);
+  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    ADD_FAILURE() << "cannot start " << testing::PrintToString(cmd) << ": " << ErrorText(GetLastError());
+    return DWORD(-1);
+  }
+  DWORD code = DWORD(-1);
+  if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) {
+    ADD_FAILURE() << testing::PrintToString(cmd) << " did not end within a minute";
+    TerminateProcess(pi.hProcess, 1);
+    WaitForSingleObject(pi.hProcess, 10000);
+  } else if (!GetExitCodeProcess(pi.hProcess, &code)) {
+    ADD_FAILURE() << "no exit code of " << testing::PrintToString(cmd) << ": " << ErrorText(GetLastError());
+  }
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   return code;
@@ -135,22 +154,46 @@ inline bool WriteBitmapFile(const std::wstring& path, int width, int height) {
   return ok;
 }
 
-// Real input: xdotool on the test display (a Unix program: Wine gives no handle to wait on,
-// so callers wait for the effect). Wine drops the first key of every other xdotool run; a
-// leading Shift takes that loss. A run that waits (--sync) for a window gone meanwhile would
-// outlive the test and hold ctest's output open: each run ends after 20 seconds at most. The
-// handles Wine hands back for a Unix program may be stray values: they are left alone.
-inline void Xdotool(const std::wstring& args) {
-  std::wstring cmd = L"Z:\\usr\\bin\\timeout 20 /usr/bin/xdotool " + args;
+// Real input: xdotool on the test display, run to its end before the test goes on, 20 seconds at
+// most (a run that waits for a window gone meanwhile never ends by itself). Wine gives a Windows
+// program no handle of a Unix one to wait on, so the run is a small script that leaves its exit
+// status in a file when it ends; the status, or -1 when it did not end in time.
+inline int Xdotool(const std::wstring& args) {
+  static unsigned runs = 0;
+  const std::wstring base =
+      L"/tmp/qv-xdotool-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++runs);
+  auto windows = [](std::wstring unix) {
+    std::replace(unix.begin(), unix.end(), L'/', L'\\');
+    return L"Z:" + unix;
+  };
+  const std::wstring script = L"timeout 20 /usr/bin/xdotool " + args + L"\necho $? >" + base + L".end\nmv " + base +
+                              L".end " + base + L".done\n";
+  std::string utf8;
+  AppendUtf8(script, utf8);
+  if (!WriteFileBytes(windows(base + L".sh"), utf8)) {
+    ADD_FAILURE() << "cannot write the xdotool script: " << ErrorText(GetLastError());
+    return -1;
+  }
+  std::wstring cmd = L"Z:\\usr\\bin\\sh " + base + L".sh";
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
-}
-// Waits a little after starting it: the keys' releases must not mix with the next run's.
-inline void Keys(const std::wstring& keys) {
-  Xdotool(L"key --delay 30 shift " + keys);
-  Sleep(300);
+  // The handles Wine hands back for a Unix program may be stray values: they are left alone.
+  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    ADD_FAILURE() << "cannot start xdotool: " << ErrorText(GetLastError());
+    return -1;
+  }
+  int status = -1;
+  const std::wstring done = windows(base + L".done");
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < 25000; Sleep(20)) {
+    if (GetFileAttributesW(done.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+    status = std::atoi(FileBytes(done).c_str());
+    break;
+  }
+  DeleteFileW(done.c_str());
+  DeleteFileW(windows(base + L".sh").c_str());
+  if (status != 0) ADD_FAILURE() << "xdotool " << testing::PrintToString(args) << " ended with " << status;
+  return status;
 }
 // A click at the centre of a window, or at a point in its client area.
 inline void ClickAt(HWND w, POINT client) {
@@ -289,6 +332,22 @@ protected:
   int PageIndex() const {
     const auto tabs = Children(main, L"SysTabControl32");
     return tabs.empty() ? -1 : int(SendMessageW(tabs[0], TCM_GETCURSEL, 0, 0));
+  }
+
+  // Types keys (xdotool key names) into the program's window in front, as a user would; the
+  // keys are sent only once one of the program's windows is in front, so that they cannot go
+  // to another program's window. A lone Shift first: Wine drops the first key of every other
+  // xdotool run.
+  void Keys(const std::wstring& keys) {
+    HWND front = nullptr;
+    if (!WaitFor([&] { return ProcessOf(front = GetForegroundWindow()) == pi.dwProcessId; }, 5000)) {
+      ADD_FAILURE() << "keys " << testing::PrintToString(keys) << " not sent: the window in front is "
+                    << testing::PrintToString(ClassOf(front)) << " " << testing::PrintToString(Text(front))
+                    << " of another program";
+      return;
+    }
+    Xdotool(L"key --delay 30 shift " + keys);
+    Sleep(300);
   }
 
   // Gives the main window the X focus once, before real keys and clicks.

@@ -24,7 +24,7 @@ protected:
     Sleep(3000);
     EXPECT_TRUE(IsWindow(box) && IsWindowVisible(box)) << "the error box closed by itself";
     EXPECT_TRUE(Running());
-    Xdotool(L"key shift Return");
+    Keys(L"Return");
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box) || !Running(); }));
   }
 };
