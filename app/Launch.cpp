@@ -47,6 +47,11 @@ bool IdeWindowShown() {
 
 TLaunch::TLaunch(const TLaunchInput& input) : plan_(PlanLaunch(input)) {}
 
+TLaunch::~TLaunch() {
+  if (info_.hThread) CloseHandle(info_.hThread);
+  if (info_.hProcess) CloseHandle(info_.hProcess);
+}
+
 bool TLaunch::Spawn() {
   spawned_ = SpawnProcess(plan_.Program, plan_.Parameters, SW_SHOW, info_);
   if (!spawned_) {

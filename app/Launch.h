@@ -24,6 +24,8 @@ class TLaunch {
 public:
   // Plans the start, once: nothing is shown or started yet.
   explicit TLaunch(const TLaunchInput& input);
+  // A process started but never waited for is left to run, its handles closed.
+  ~TLaunch();
   TLaunch(const TLaunch&) = delete;
   TLaunch& operator=(const TLaunch&) = delete;
 
