@@ -5,7 +5,6 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "Dialogs.h"
-#include "StartedIde.h"
 #include "Errors.h"
 #include "FileSystem.h"
 #include "FormSettings.h"

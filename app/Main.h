@@ -2,7 +2,6 @@
 // The main window: the version to start, the user's projects in progress, the IDE's own
 // history, the start options, and the buttons that start, cancel and help.
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "FilePathEdit.h"
 #include "Forms.h"
 #include "Graphics.h"
+#include "LaunchPlan.h"
 #include "StdCtrls.h"
 #include "stdFiles.h"
 #include "stdMedia.h"
@@ -17,7 +17,7 @@
 class TProjectListGestures;
 class TProjectMarks;
 class TProjectVersions;
-struct TStartedIde;
+class TLaunch;
 class TRegistryHive;
 class TTaskbarJumpList;
 class TTextFileSystem;
@@ -58,8 +58,6 @@ public:
   std::unique_ptr<TImageList> ImageList;
   // The version each project in progress was last started with.
   std::unique_ptr<TProjectVersions> Versions;
-  // An IDE a direct start started before the window was made: Boot waits for it.
-  std::unique_ptr<TStartedIde> StartedIde;
   // The jump list each save keeps in step; the program's, which outlives the window. None
   // in a window a test makes.
   TTaskbarJumpList* JumpList = nullptr;
@@ -89,12 +87,16 @@ public:
   TTextFileSystem& Files();
   // Plays the boot sound: PlayWave, unless a test listens in its place.
   bool (*PlayBootSound)(const std::wstring& fileName, bool wait) = PlayWave;
-  // The exit code of an IDE that ended before any window of the IDE showed; set by the watcher.
-  std::optional<unsigned long> IdeExitCode;
   // Why the selected version cannot be started: none is registered, or it names no program.
   std::wstring NoProgramText() const;
+  // The window's state as a launch asks for it: the selection, the options, the versions.
+  TLaunchInput LaunchInput() const;
+  TLaunchOptions LaunchOptions() const;
+  // Goes through with a launch, whatever asked for it, and closes the window once the IDE
+  // shows (or the user closed it meanwhile); nothing while another launch waits.
+  void RunLaunch(TLaunch& launch);
   // A launch waits for the IDE.
-  bool Booting() const { return booting_; }
+  bool Booting() const { return launch_ != nullptr; }
 
 protected:
   void BuildControls() override;
@@ -109,7 +111,7 @@ private:
   std::unique_ptr<TProjectListGestures> projectListGestures_;
   // Whether the creation got as far as reading the settings file.
   bool settingsLoaded_ = false;
-  bool booting_ = false; // a launch waits for the IDE
+  TLaunch* launch_ = nullptr; // the launch that waits for the IDE
 };
 
 extern TQuorvane* Quorvane;

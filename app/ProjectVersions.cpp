@@ -4,6 +4,7 @@
 
 #include "ErrorBox.h"
 #include "FormSettings.h"
+#include "LaunchPlan.h"
 #include "stdVCLCtrl.h"
 
 TProjectVersions::TProjectVersions(TListBox& projects, TComboBox& versions, std::function<void()> chosen)
@@ -25,8 +26,10 @@ std::wstring TProjectVersions::Of(const std::wstring& entry) const {
 }
 
 void TProjectVersions::SelectFor(const std::wstring& entry) {
-  const std::wstring version = Of(entry);
-  if (version.empty()) return;
+  std::vector<std::wstring> installed;
+  for (int i = 0; i < versionBox_.Count(); ++i) installed.push_back(versionBox_.Item(i));
+  // As a launch of the entry would choose it.
+  const std::wstring version = ProjectVersion(installed, versions_, entry, versionBox_.Text());
   const int index = IndexOfText(versionBox_, version);
   if (index < 0 || index == versionBox_.ItemIndex()) return;
   versionBox_.SetItemIndex(index);

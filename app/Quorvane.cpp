@@ -6,14 +6,15 @@
 #include "CommandLine.h"
 #include "DirectStart.h"
 #include "ErrorBox.h"
+#include "HandOverWait.h"
 #include "JumpList.h"
 #include "LaterStart.h"
+#include "Launch.h"
 #include "Main.h"
 #include "PathParts.h"
 #include "SettingsFile.h"
 #include "SettingsLocation.h"
 #include "SingleInstance.h"
-#include "StartedIde.h"
 #include "TaskbarJumpList.h"
 
 namespace {
@@ -42,8 +43,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // already open and ends, without reading or writing the file.
   TSingleInstance instance(SettingsFile());
   if (!instance.First()) {
-    switch (instance.HandOver(HandOverArguments(request), HandOverLimitMs)) {
+    THandOverWait waiting;
+    switch (instance.HandOver(HandOverArguments(request), HandOverLimitMs, [&] { return waiting.Busy(); })) {
     case THandOverResult::hoTaken:
+    case THandOverResult::hoGaveUp:
       return 0;
     case THandOverResult::hoNoAnswer:
       ShowErrorBox(L"Quorvane はすでに開いていますが、応答しません。\n"
@@ -56,7 +59,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
   // A project on the command line starts at once, before the window is made; the window
   // shows only if it cannot.
-  std::unique_ptr<TStartedIde> early;
+  std::unique_ptr<TLaunch> early;
   if (!request.Project.empty()) early = TDirectStart::StartEarly(request);
 
   // Listening before the window is made: a later start meanwhile learns that this run is
@@ -70,10 +73,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // Arguments that waited for a question are acted on once it is answered.
   Quorvane->OnEnable = [&instance](TObject*) { instance.Retry(); };
   laterStart.Open();
-  if (!request.Project.empty()) {
-    Quorvane->StartedIde = std::move(early);
-    CallHandler([&] { TDirectStart(*Quorvane).StartHidden(request); });
-  }
+  if (!request.Project.empty()) CallHandler([&] { TDirectStart(*Quorvane).StartHidden(std::move(early), request); });
   app.Run();
   // The close still saves, and may show a box: a later start meanwhile waits for the end.
   app.DestroyForms();

@@ -30,6 +30,13 @@ std::wstring HistoryValuePath(const std::wstring& text) {
   return items[1];
 }
 
+std::wstring IdeProgram(TRegistryHive& hive, const std::wstring& version) {
+  auto key = hive.OpenKey(VersionKeyPath(version), TKeyAccess::kaRead);
+  if (!key) return {};
+  auto app = key->ReadValue(L"App");
+  return app ? RegDataText(L"App", *app) : std::wstring();
+}
+
 void LoadClosedProjects(TRegistryHive& hive, const std::wstring& version, std::wstring& ideAppPath,
                         const std::function<void(const std::wstring& path)>& append) {
   auto key = hive.OpenKey(VersionKeyPath(version), TKeyAccess::kaRead);

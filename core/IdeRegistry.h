@@ -52,6 +52,9 @@ std::wstring RegDataText(const std::wstring& name, const TRegData& data);
 // The installed versions: the subkey names of the IDE's root key, in enumeration order.
 std::vector<std::wstring> ListIdeVersions(TRegistryHive& hive);
 
+// The version's program, from its "App" value; empty when the version or the value is absent.
+std::wstring IdeProgram(TRegistryHive& hive, const std::wstring& version);
+
 // Sets ideAppPath from the version's "App" value and hands each recently closed project's
 // path to append, in the order of the history values. An error stops the load where it
 // occurs: what was appended stays, and ideAppPath keeps its old value when "App" failed.

@@ -29,8 +29,10 @@ TSingleInstance::~TSingleInstance() {
   if (lock_ && first_) ReleaseMutex(lock_.get());
 }
 
-THandOverResult TSingleInstance::HandOver(const std::vector<std::wstring>& args, DWORD limitMs) {
+THandOverResult TSingleInstance::HandOver(const std::vector<std::wstring>& args, DWORD limitMs,
+                                          const std::function<bool()>& whileBusy) {
   ULONGLONG deadline = GetTickCount64() + limitMs;
+  bool busy = false;
   for (;;) {
     const ULONGLONG now = GetTickCount64();
     if (now >= deadline) return THandOverResult::hoNoAnswer;
@@ -48,10 +50,29 @@ THandOverResult TSingleInstance::HandOver(const std::vector<std::wstring>& args,
       if (SendMessageTimeoutW(w, WM_COPYDATA, 0, LPARAM(&data), SMTO_ABORTIFHUNG, DWORD(deadline - now), &answer)) {
         if (answer == DWORD_PTR(AnswerTaken)) return THandOverResult::hoTaken;
         // Alive, but launching, starting or ending: wait for it as long as it keeps answering.
-        if (answer == DWORD_PTR(AnswerBusy)) deadline = GetTickCount64() + limitMs;
+        if (answer == DWORD_PTR(AnswerBusy)) {
+          deadline = GetTickCount64() + limitMs;
+          busy = true;
+        }
       }
     }
-    const DWORD wait = WaitForSingleObject(lock_.get(), 100);
+    const HANDLE lock = lock_.get();
+    DWORD wait = WAIT_TIMEOUT;
+    if (busy && whileBusy) {
+      // The caller's window is kept alive meanwhile: its input is handled as it comes, and
+      // the next try still waits for the rest of the pause.
+      const ULONGLONG until = GetTickCount64() + 100;
+      for (;;) {
+        if (!whileBusy()) return THandOverResult::hoGaveUp;
+        const ULONGLONG t = GetTickCount64();
+        if (t >= until) break;
+        wait = MsgWaitForMultipleObjects(1, &lock, FALSE, DWORD(until - t), QS_ALLINPUT);
+        if (wait != WAIT_OBJECT_0 + 1) break;
+        wait = WAIT_TIMEOUT;
+      }
+    } else {
+      wait = WaitForSingleObject(lock, 100);
+    }
     if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) {
       first_ = true;
       return THandOverResult::hoFirst;

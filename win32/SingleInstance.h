@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ enum class THandOverResult {
   hoTaken,    // the first launcher took the arguments
   hoFirst,    // the lock came free: this process holds it now and is the first
   hoNoAnswer, // the first launcher did not answer within the limit
+  hoGaveUp,   // the user gave up waiting for a busy first launcher
 };
 
 class TSingleInstance {
@@ -45,8 +47,11 @@ public:
 
   // In a later start: hands the arguments to the first launcher, which may then come to the
   // front. Each answer that it is busy starts the limit again; no answer at all for
-  // limitMs, or none in time, gives hoNoAnswer.
-  THandOverResult HandOver(const std::vector<std::wstring>& args, DWORD limitMs);
+  // limitMs, or none in time, gives hoNoAnswer. From the first busy answer on, whileBusy is
+  // called between tries (the caller shows why it waits, and handles its window's messages
+  // then); its false gives hoGaveUp.
+  THandOverResult HandOver(const std::vector<std::wstring>& args, DWORD limitMs,
+                           const std::function<bool()>& whileBusy = {});
 
   // In the first: from now on until StopListening, later starts are answered and what they
   // hand over goes to the receiver.

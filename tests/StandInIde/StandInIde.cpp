@@ -1,7 +1,8 @@
 // A stand-in for the IDE: a top-level window of the IDE's main window class "TAppBuilder"
 // that becomes visible after a delay, as the real IDE's does once it is ready.
 //   QV_IDE_LOG       file that receives the full command line (UTF-8, one line appended)
-//   QV_IDE_DELAY     milliseconds before the window shows (default 1500)
+//   QV_IDE_DELAY     milliseconds before the window shows (default 1500); "never": it stays
+//                    hidden, as an IDE that hangs while it loads
 //   QV_IDE_LIFETIME  milliseconds until the program ends by itself (default: until closed)
 //   QV_IDE_EXIT_CODE the code it ends with (default 0)
 #include <windows.h>
@@ -88,7 +89,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   RegisterClassW(&wc);
   HWND wnd = CreateWindowExW(0, L"TAppBuilder", L"Delphi (stand-in)", WS_OVERLAPPEDWINDOW, 40, 40, 640, 120, nullptr,
                              nullptr, instance, nullptr);
-  SetTimer(wnd, ShowTimer, EnvMillis(L"QV_IDE_DELAY", 1500), nullptr);
+  if (Env(L"QV_IDE_DELAY") != L"never") SetTimer(wnd, ShowTimer, EnvMillis(L"QV_IDE_DELAY", 1500), nullptr);
   if (UINT life = EnvMillis(L"QV_IDE_LIFETIME", 0)) SetTimer(wnd, EndTimer, life, nullptr);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, Parameters,
     testing::Values(TRow{"HistoryPageEverySwitch", L"Delphi7", false, L"alt+o alt+m alt+v alt+s Up alt+h",
                          L" -hm -hv -ns \"" + SampleProject + L"\""},
-                    TRow{"HistoryPageEmpty", L"Delphi6", false, L"alt+h", L" \"\""},
+                    // Nothing selected is no project at all, not an empty quoted one.
+                    TRow{"HistoryPageEmpty", L"Delphi6", false, L"alt+h", L""},
                     TRow{"UserProject", L"Delphi7", true, L"alt+o alt+v alt+b", L" -hv \"" + MyProject + L"\""},
                     TRow{"UserProjectFromTheOptionsPageWithoutNp", L"Delphi7", true, L"alt+o alt+n",
                          L" \"" + MyProject + L"\""},
@@ -309,4 +310,54 @@ INSTANTIATE_TEST_SUITE_P(Versions, BrokenIde,
                                                     L"C:\\Nowhere\\Delphi 6\\delphi32.exe"},
                                          TBrokenIde{"NoProgramRegistered", nullptr, L"Delphi6"}),
                          [](const testing::TestParamInfo<TBrokenIde>& info) { return std::string(info.param.name); });
+
+// How the user leaves a launch whose IDE never shows its window.
+enum class TWay { wEsc, wAbortButton, wCloseBox };
+
+class Leave : public Launch, public testing::WithParamInterface<TWay> {};
+
+TEST_P(Leave, EndsTheWaitForAnIdeThatNeverShowsAndLeavesItRunning) {
+  SaveProjectSelected();
+  SetEnvironmentVariableW(L"QV_IDE_DELAY", L"never");
+  Start(L"Delphi6");
+  FocusMain();
+  Keys(L"alt+o alt+s Down Return");
+  ASSERT_TRUE(WaitFor([&] { return !IdeCommandLines().empty(); }));
+  ASSERT_NE(WaitForOwnWindow(L"TShowSplash"), nullptr);
+  // Well into the wait: a cycle or two have passed.
+  Sleep(1500);
+  ASSERT_TRUE(Running());
+  switch (GetParam()) {
+  case TWay::wEsc:
+    Keys(L"Escape");
+    break;
+  case TWay::wAbortButton:
+    Click(Button(L"起動中止"));
+    break;
+  case TWay::wCloseBox:
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    break;
+  }
+  EXPECT_TRUE(Ended(2000)) << "the launcher still waits";
+  ASSERT_TRUE(Ended());
+  const HWND ide = IdeWindow();
+  ASSERT_NE(ide, nullptr) << "the IDE was ended";
+  EXPECT_FALSE(IsWindowVisible(ide));
+  // Saved as at any close, the version recorded as after a launch.
+  TFormSettings want;
+  want.Actives = {L"通常起動", MyProject};
+  want.ActiveItemIndex = 1;
+  want.Splash = 1;
+  want.LastUseIDE = L"Delphi6";
+  want.Versions = {{MyProject, L"Delphi6"}};
+  EXPECT_EQ(Saved(), want);
+  EXPECT_EQ(IdeCommandLines(), std::vector<std::wstring>{QuotedIde() + L" -ns \"" + MyProject + L"\""});
+}
+
+std::string WayName(const testing::TestParamInfo<TWay>& info) {
+  const char* const names[] = {"Esc", "AbortButton", "CloseBox"};
+  return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, Leave, testing::Values(TWay::wEsc, TWay::wAbortButton, TWay::wCloseBox), WayName);
 } // namespace

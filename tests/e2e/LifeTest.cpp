@@ -141,7 +141,7 @@ TEST_F(Life, SettingsLockedAtStartAreNotOverwrittenAndTheRunWorksOnDefaults) {
   EXPECT_EQ(Settings(), before);
 }
 
-TEST_F(Life, EscDuringTheWaitKeepsTheWindowAnsweringAndEndsAfterTheIdeShows) {
+TEST_F(Life, TheWindowAnswersDuringTheWaitAndEscEndsItWhileTheIdeGoesOnLoading) {
   SetIdeTiming(9000, 30000);
   Start(L"Delphi7");
   FocusMain();
@@ -150,15 +150,16 @@ TEST_F(Life, EscDuringTheWaitKeepsTheWindowAnsweringAndEndsAfterTheIdeShows) {
   ASSERT_TRUE(WaitFor([&] { return SendMessageW(Button(L"表示しない"), BM_GETCHECK, 0, 0) == BST_CHECKED; }));
   Keys(L"alt+b Return");
   ASSERT_TRUE(WaitFor([&] { return !IdeCommandLines().empty(); }));
-  Keys(L"Escape");
-  Sleep(1500);
-  ASSERT_TRUE(Running()) << "the close ended the wait";
   Keys(L"alt+o");
   EXPECT_TRUE(WaitFor([&] { return PageIndex() == 2; }, 2000)) << "the window no longer answers";
-  HWND ideWindow = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (ideWindow = IdeWindow()) != nullptr; }));
-  ASSERT_TRUE(Ended(20000));
-  EXPECT_TRUE(IsWindowVisible(ideWindow)) << "the launcher ended before the IDE's window showed";
+  ASSERT_TRUE(Running());
+  Keys(L"Escape");
+  // The launcher goes at the next cycle; the IDE is left to load and shows its window later.
+  ASSERT_TRUE(Ended(3000)) << "the close did not end the wait";
+  HWND ideWindow = IdeWindow();
+  ASSERT_NE(ideWindow, nullptr);
+  EXPECT_FALSE(IsWindowVisible(ideWindow));
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(ideWindow) != FALSE; }, 15000)) << "the IDE did not go on";
   EXPECT_EQ(IdeCommandLines(), std::vector<std::wstring>{QuotedIde() + L" -ns "});
   EXPECT_EQ(Saved().Splash, 4);
 }

@@ -7,6 +7,9 @@
 
 namespace {
 
+// The window a later start shows while the open launcher is busy starting the IDE.
+const wchar_t* const WaitingClass = L"QuorvaneHandOverWait";
+
 class OneLauncher : public Launcher {
 protected:
   void SetUp() override {
@@ -158,17 +161,19 @@ TEST_F(OneLauncher, ALaterStartDuringTheLaunchWaitsAndThenOpensItsOwnWindowWithI
 
   PROCESS_INFORMATION later{};
   ASSERT_TRUE(SpawnLater(L"Delphi6", later));
+  // It says what it waits for, in a window of its own.
+  EXPECT_TRUE(WaitFor([&] { return WindowOf(later.dwProcessId, WaitingClass) != nullptr; }, 5000));
   // The launch goes on as it began: the version shown stays the one started.
-  Sleep(2000);
   EXPECT_EQ(Version(), L"Delphi7");
   EXPECT_EQ(WaitForSingleObject(later.hProcess, 0), DWORD(WAIT_TIMEOUT)) << "the later start did not wait";
   ASSERT_TRUE(Ended(20000));
   EXPECT_EQ(IdeCommandLines(), std::vector<std::wstring>{QuotedIde()});
   EXPECT_EQ(Saved().LastUseIDE, L"Delphi7");
 
-  // Then the later start is the launcher, with its own version.
+  // Then the later start is the launcher, with its own version, its waiting window gone.
   pi = later;
   WaitForMain();
+  EXPECT_EQ(WindowOf(later.dwProcessId, WaitingClass), nullptr);
   EXPECT_EQ(ProcessOf(main), pi.dwProcessId);
   EXPECT_EQ(Version(), L"Delphi6");
   EXPECT_EQ(History(), std::vector<std::wstring>{L"C:\\Work\\Six\\Six.dpr"});
@@ -218,5 +223,58 @@ TEST_F(OneLauncher, ALauncherThatDoesNotAnswerIsToldWithinTheLimitAndWorksOnAfte
   ASSERT_TRUE(Ended());
   EXPECT_EQ(Saved().LastUseIDE, L"Delphi7");
   EXPECT_EQ(Saved().Actives, (std::vector<std::wstring>{L"通常起動", L"C:\\Work\\My Project\\App.dpr"}));
+}
+
+TEST_F(OneLauncher, ALaterStartDuringAWaitWithoutEndShowsWhatItWaitsForAndCanGiveUp) {
+  SaveProjectSelected(L"C:\\Work\\My Project\\App.dpr");
+  SetEnvironmentVariableW(L"QV_IDE_DELAY", L"never");
+  Start(L"Delphi7");
+  FocusMain();
+  Keys(L"Return");
+  ASSERT_TRUE(WaitFor([&] { return !IdeCommandLines().empty(); }));
+  const std::string before = Settings();
+
+  PROCESS_INFORMATION later{};
+  ASSERT_TRUE(SpawnLater(L"Delphi6", later));
+  struct TAtExit {
+    PROCESS_INFORMATION& p;
+    ~TAtExit() {
+      if (WaitForSingleObject(p.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(p.hProcess, 1);
+      CloseHandle(p.hThread);
+      CloseHandle(p.hProcess);
+    }
+  } cleanUp{later};
+  // Within the hand-over limit, and long before the first launcher ends.
+  HWND waiting = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (waiting = WindowOf(later.dwProcessId, WaitingClass)) != nullptr; }, 5000))
+      << "the later start waits unseen";
+  EXPECT_EQ(Text(waiting), L"Quorvane");
+  const auto labels = Children(waiting, L"Static");
+  ASSERT_FALSE(labels.empty());
+  EXPECT_NE(Text(labels[0]).find(L"IDE の起動を終えるのを待っています"), std::wstring::npos)
+      << testing::PrintToString(Text(labels[0]));
+  HWND giveUp = nullptr;
+  for (HWND b : Children(waiting, L"Button"))
+    if (Text(b) == L"待つのをやめる(&C)") giveUp = b;
+  ASSERT_NE(giveUp, nullptr);
+  // Still waiting a while later; the launch it waits for goes on meanwhile.
+  Sleep(1500);
+  EXPECT_EQ(WaitForSingleObject(later.hProcess, 0), DWORD(WAIT_TIMEOUT));
+  EXPECT_TRUE(Running());
+
+  Click(giveUp);
+  ASSERT_EQ(WaitForSingleObject(later.hProcess, 5000), WAIT_OBJECT_0) << "giving up did not end it";
+  DWORD code = 1;
+  GetExitCodeProcess(later.hProcess, &code);
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(Settings(), before);
+  EXPECT_TRUE(Running());
+  const HWND ide = IdeWindow();
+  ASSERT_NE(ide, nullptr) << "the IDE being started has ended";
+  EXPECT_EQ(Version(), L"Delphi7");
+  // The first is closed during its wait as any user would leave it.
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(Saved().LastUseIDE, L"Delphi7");
 }
 } // namespace

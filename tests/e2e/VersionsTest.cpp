@@ -199,4 +199,25 @@ TEST_F(Versions, ADirectStartThatCannotHappenShowsTheWindowWithTheReason) {
   EXPECT_EQ(Selected(), 1);
   PostMessageW(box, WM_CLOSE, 0, 0);
 }
+
+// The IDE's hidden main window exists before the launcher's window is made (a long list
+// takes its time): the splash chosen still stands, since only an IDE of another process
+// leaves the splash to the IDE.
+TEST_F(Versions, ADirectStartKeepsItsSplashWhenItsIdesWindowComesBeforeTheLaunchersWindow) {
+  TFormSettings s;
+  for (int i = 0; i < 20000; ++i) s.Actives.push_back(L"C:\\Work\\Long\\P" + std::to_wstring(i) + L".dpr");
+  s.LastUseIDE = L"Delphi7";
+  s.Splash = 1;
+  TWin32TextFileSystem files;
+  SaveLikeFormDestroy(exe, files, s);
+  SetIdeTiming(8000, 30000);
+  ASSERT_NO_FATAL_FAILURE(Spawn(L"\"" + NewProject + L"\""));
+  ASSERT_TRUE(WaitFor([&] { return IdeWindow() != nullptr; }, 20000));
+  // The splash shows once the launcher's window is made.
+  EXPECT_EQ(OwnWindow(L"TShowSplash"), nullptr) << "the launcher's window came first: the fixture shows nothing";
+  EXPECT_NE(WaitForOwnWindow(L"TShowSplash"), nullptr) << "no splash";
+  ASSERT_TRUE(Ended(30000));
+  EXPECT_EQ(IdeCommandLines(), std::vector<std::wstring>{QuotedIde() + L" -ns \"" + NewProject + L"\""});
+  EXPECT_EQ(Saved().Splash, 1);
+}
 } // namespace
