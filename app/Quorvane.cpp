@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "DirectStart.h"
 #include "ErrorBox.h"
+#include "HandOver.h"
 #include "JumpList.h"
 #include "LaterStart.h"
 #include "Main.h"
@@ -15,11 +16,6 @@
 #include "SettingsFile.h"
 #include "SingleInstance.h"
 #include "StartedIde.h"
-
-namespace {
-// How long a later start waits for the open launcher to answer at all.
-const DWORD HandOverLimitMs = 5000;
-} // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   TApplication& app = Application();
@@ -37,12 +33,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // already open and ends, without reading or writing the file.
   TSingleInstance instance(SettingsFile());
   if (!instance.First()) {
-    switch (instance.HandOver(HandOverArguments(request), HandOverLimitMs)) {
+    switch (instance.HandOver(HandOverArguments(request), DWORD(HandOverLimitMs))) {
     case THandOverResult::hoTaken:
       return 0;
     case THandOverResult::hoNoAnswer:
       ShowErrorBox(L"Quorvane はすでに開いていますが、応答しません。\n"
                    L"開いている Quorvane が応答するようになってから、もう一度起動してください。");
+      return 1;
+    case THandOverResult::hoTooLong:
+      ShowErrorBox(L"バージョンとプロジェクトのパスが長すぎるため、開いている Quorvane に渡せません"
+                   L"（合わせて " + std::to_wstring(MaxHandOverChars) + L" 文字まで）。");
       return 1;
     case THandOverResult::hoFirst:
       break;

@@ -30,6 +30,7 @@ enum class THandOverResult {
   hoTaken,    // the first launcher took the arguments
   hoFirst,    // the lock came free: this process holds it now and is the first
   hoNoAnswer, // the first launcher did not answer within the limit
+  hoTooLong,  // the arguments are too long to hand over; nothing was sent
 };
 
 class TSingleInstance {
@@ -45,11 +46,13 @@ public:
 
   // In a later start: hands the arguments to the first launcher, which may then come to the
   // front. Each answer that it is busy starts the limit again; no answer at all for
-  // limitMs, or none in time, gives hoNoAnswer.
+  // limitMs (at most HandOverLimitMs), or none in time, gives hoNoAnswer. Only the arguments
+  // the launcher uses are sent; longer than MaxHandOverChars together, they are not.
   THandOverResult HandOver(const std::vector<std::wstring>& args, DWORD limitMs);
 
   // In the first: from now on until StopListening, later starts are answered and what they
-  // hand over goes to the receiver.
+  // hand over goes to the receiver. At most MaxPendingHandOvers requests wait for it; the later
+  // starts beyond them are told that it is busy, and so wait themselves.
   void Listen(THandOverReceiver& receiver);
   // Offers the arguments the receiver could not act on yet again, from the message loop.
   void Retry();
