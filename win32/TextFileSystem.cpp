@@ -52,12 +52,17 @@ public:
       DWORD written = 0;
       if (!WriteFile(file_.get(), bytes.data(), DWORD(std::min<size_t>(bytes.size(), 1u << 30)), &written, &place))
         return Failure(GetLastError());
+      if (written == 0) return Failure(ERROR_WRITE_FAULT);
       bytes.remove_prefix(written);
       at += written;
     }
     return {};
   }
   TFileResult SetLength(std::uint64_t length) override {
+    // Wine sets a file's end to where it already is by writing there: on a full disk that
+    // fails at a page boundary, and the cut that brings the old bytes back would fail with it.
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file_.get(), &size) && std::uint64_t(size.QuadPart) == length) return {};
     FILE_END_OF_FILE_INFO end{};
     end.EndOfFile.QuadPart = LONGLONG(length);
     return SetFileInformationByHandle(file_.get(), FileEndOfFileInfo, &end, sizeof end) ? TFileResult{}
