@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include <exception>
+#include <new>
 
 #include "Application.h"
 #include "CommandLine.h"
@@ -77,6 +78,12 @@ void TQuorvane::FormCreate(TObject* sender) {
   } catch (const Exception&) {
     unread = std::current_exception();
     s = TFormSettings();
+  } catch (const std::bad_alloc&) {
+    // Within the size limit a 32-bit run can still run out of room; it is a file this run
+    // cannot read, and so one it never writes over.
+    unread = std::make_exception_ptr(
+        EFileError(L"設定ファイル \"" + SettingsFile() + L"\" を読み込むためのメモリが足りません。"));
+    s = TFormSettings();
   }
   ActiveProjects->SetItems(s.Actives);
   Versions->Load(s.Versions);
@@ -117,6 +124,11 @@ void TQuorvane::FormDestroy(TObject*) {
     ForceDirectories(ExtractFolder(SettingsFile()));
     TMemIniFileEx ini(SettingsFile(), Files(), SettingsPlace().StartFrom);
     s.Save(ini);
+  } catch (const EFileError& e) {
+    // A failed save leaves the old bytes unless it says otherwise; the user learns which.
+    const bool kept = !e.Damaged() && FileExists(SettingsFile());
+    throw EFileError(e.Message() + L"\n今回の変更は保存されません。" + (kept ? L"以前の設定はそのまま残っています。" : L""),
+                     e.Damaged());
   } catch (const Exception& e) {
     throw EFileError(e.Message() + L"\n今回の変更は保存されません。");
   }
@@ -156,8 +168,16 @@ void TQuorvane::UpDownClick(TObject* sender) {
 
 void TQuorvane::ClearAllHistoryClick(TObject*) {
   if (!AskYesNoDefaultNo(L"りれきをすべて削除しますか？", mtConfirmation, 0)) return;
-  EraseClosedProjects(IDEVersion->Text());
-  HistoryProjects->Clear();
+  // Whatever the registry let go of, the list then shows what it still holds: a history that
+  // stayed must not look erased until the next start brings it back.
+  std::exception_ptr failed;
+  try {
+    EraseClosedProjects(IDEVersion->Text());
+  } catch (const Exception&) {
+    failed = std::current_exception();
+  }
+  IDEVersionClick(this);
+  if (failed) std::rethrow_exception(failed);
 }
 
 void TQuorvane::AddProjectActiveClick(TObject*) {

@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "DirectStart.h"
 #include "ErrorBox.h"
+#include "HandOver.h"
 #include "HandOverWait.h"
 #include "JumpList.h"
 #include "LaterStart.h"
@@ -18,8 +19,6 @@
 #include "TaskbarJumpList.h"
 
 namespace {
-// How long a later start waits for the open launcher to answer at all.
-const DWORD HandOverLimitMs = 5000;
 // How long the end waits for the jump list's writer once the window is gone.
 const unsigned JumpListLimitMs = 2000;
 } // namespace
@@ -44,13 +43,17 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   TSingleInstance instance(SettingsFile());
   if (!instance.First()) {
     THandOverWait waiting;
-    switch (instance.HandOver(HandOverArguments(request), HandOverLimitMs, [&] { return waiting.Busy(); })) {
+    switch (instance.HandOver(HandOverArguments(request), DWORD(HandOverLimitMs), [&] { return waiting.Busy(); })) {
     case THandOverResult::hoTaken:
     case THandOverResult::hoGaveUp:
       return 0;
     case THandOverResult::hoNoAnswer:
       ShowErrorBox(L"Quorvane はすでに開いていますが、応答しません。\n"
                    L"開いている Quorvane が応答するようになってから、もう一度起動してください。");
+      return 1;
+    case THandOverResult::hoTooLong:
+      ShowErrorBox(L"バージョンとプロジェクトのパスが長すぎるため、開いている Quorvane に渡せません"
+                   L"（合わせて " + std::to_wstring(MaxHandOverChars) + L" 文字まで）。");
       return 1;
     case THandOverResult::hoFirst:
       break;

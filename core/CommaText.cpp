@@ -5,6 +5,8 @@ bool IsBlank(wchar_t c) { return c >= 1 && c <= 32; }
 } // namespace
 
 std::vector<std::wstring> SplitCommaText(std::wstring_view text) {
+  // A NUL is neither a blank nor part of an item: left in, it would end every item at once.
+  text = text.substr(0, text.find(L'\0'));
   std::vector<std::wstring> items;
   size_t p = 0;
   const size_t end = text.size();

@@ -11,7 +11,9 @@ std::vector<std::wstring> Split(const std::wstring& commandLine) {
     std::wstring arg;
     bool quoted = false;
     while (p < n && (quoted || commandLine[p] > L' ')) {
-      if (commandLine[p] == L'"')
+      if (commandLine[p] == L'"' && quoted && p + 1 < n && commandLine[p + 1] == L'"')
+        arg += commandLine[++p];
+      else if (commandLine[p] == L'"')
         quoted = !quoted;
       else
         arg += commandLine[p];

@@ -26,10 +26,16 @@ public:
   using Exception::Exception;
 };
 
-// The settings file could not be read or written.
+// The settings file could not be read or written. A failed save leaves the file's old bytes,
+// except where it is marked damaged: then it could not even write them back.
 class EFileError : public Exception {
 public:
-  using Exception::Exception;
+  explicit EFileError(std::wstring message, bool damaged = false)
+      : Exception(std::move(message)), damaged_(damaged) {}
+  bool Damaged() const { return damaged_; }
+
+private:
+  bool damaged_;
 };
 
 // Formats a message whose single "%s" or "%d" placeholder takes the argument.

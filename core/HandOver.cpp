@@ -56,3 +56,23 @@ std::optional<THandOver> DecodeHandOver(const void* data, std::size_t size) {
   if (open) return std::nullopt;
   return h;
 }
+
+namespace {
+std::size_t UsedChars(const std::vector<std::wstring>& args) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < args.size() && i < HandOverArgCount; ++i) chars += args[i].size();
+  return chars;
+}
+} // namespace
+
+bool HandOverFits(const std::vector<std::wstring>& args) { return UsedChars(args) <= MaxHandOverChars; }
+
+std::optional<THandOver> AcceptedHandOver(const void* data, std::size_t size, std::uint64_t now,
+                                          std::uint64_t margin) {
+  if (size > MaxHandOverBytes) return std::nullopt;
+  std::optional<THandOver> h = DecodeHandOver(data, size);
+  if (!h || h->Deadline < now + margin || h->Deadline > now + HandOverLimitMs) return std::nullopt;
+  if (h->Args.size() > HandOverArgCount) h->Args.resize(HandOverArgCount);
+  if (!HandOverFits(h->Args)) return std::nullopt;
+  return h;
+}

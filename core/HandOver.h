@@ -19,6 +19,27 @@ struct THandOver {
   bool operator==(const THandOver&) const = default;
 };
 
+// Limits that keep what other programs send within bounds.
+// How long a later start waits for an answer at all; a deadline further away is no later start's.
+constexpr std::uint64_t HandOverLimitMs = 5000;
+// The arguments the launcher acts on: a version, then a project.
+constexpr std::size_t HandOverArgCount = 2;
+// Their characters together; a longer request is refused on both sides.
+constexpr std::size_t MaxHandOverChars = 32000;
+// The largest block either side makes or takes.
+constexpr std::size_t MaxHandOverBytes = 8 + 2 * (MaxHandOverChars + 2 * HandOverArgCount);
+// Requests kept while a question holds them back; the later starts beyond it are told to wait.
+constexpr std::size_t MaxPendingHandOvers = 4;
+
+// Whether a request can be handed over at all: only the arguments the launcher uses count.
+bool HandOverFits(const std::vector<std::wstring>& args);
+
 std::string EncodeHandOver(const THandOver& handOver);
 // nullopt for anything that is not such a block (cut short, an odd length, no final NUL).
 std::optional<THandOver> DecodeHandOver(const void* data, std::size_t size);
+
+// What the first launcher takes of a block sent at now (the same clock as the deadline): the
+// arguments it uses, or nullopt for a block that is no such request, one too long, or one whose
+// deadline is less than margin away (its answer would come too late) or further than the limit.
+std::optional<THandOver> AcceptedHandOver(const void* data, std::size_t size, std::uint64_t now,
+                                          std::uint64_t margin);

@@ -53,5 +53,12 @@ void LoadClosedProjects(TRegistryHive& hive, const std::wstring& version, std::w
 }
 
 void EraseClosedProjects(TRegistryHive& hive, const std::wstring& version) {
-  if (auto key = hive.OpenKey(VersionKeyPath(version), TKeyAccess::kaErase)) key->DeleteSubKeyTree(ClosedProjectsKey);
+  const std::wstring cannot = L"バージョン " + version + L" のりれきを削除できません: ";
+  auto key = hive.OpenKey(VersionKeyPath(version), TKeyAccess::kaErase);
+  if (!key) throw ERegistryException(cannot + L"レジストリのキーを開けません。");
+  try {
+    key->DeleteSubKeyTree(ClosedProjectsKey);
+  } catch (const ERegistryException& e) {
+    throw ERegistryException(cannot + e.Message());
+  }
 }

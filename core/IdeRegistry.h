@@ -26,7 +26,8 @@ public:
   virtual void EnumValues(const std::function<void(const std::wstring& name, const TRegData& data)>& each) = 0;
   // Opened for reading, never created; null when absent or refused.
   virtual std::unique_ptr<TRegistryKey> OpenSubKey(const std::wstring& name) = 0;
-  // Deletes the subkey with everything below it; an absent subkey is no error.
+  // Deletes the subkey with everything below it; an absent subkey is no error. Otherwise a
+  // failure raises ERegistryException with the system's reason (part may be gone by then).
   virtual void DeleteSubKeyTree(const std::wstring& name) = 0;
 };
 
@@ -61,7 +62,8 @@ std::wstring IdeProgram(TRegistryHive& hive, const std::wstring& version);
 void LoadClosedProjects(TRegistryHive& hive, const std::wstring& version, std::wstring& ideAppPath,
                         const std::function<void(const std::wstring& path)>& append);
 
-// Deletes the version's recently-closed-projects history with everything below it.
+// Deletes the version's recently-closed-projects history with everything below it;
+// ERegistryException naming the version and the reason when the registry refuses.
 void EraseClosedProjects(TRegistryHive& hive, const std::wstring& version);
 
 // The project path a history value holds: the second item of its comma text, single

@@ -2,7 +2,7 @@
 # Installs what is missing, builds the native, win64 and win32 configurations with warnings
 # as errors, and runs every test: native, and Windows ones under Wine on a private Xvfb; then
 # runs the demo and checks what it shows; then builds the release twice and checks it; then
-# fuzzes the settings file for a minute. The last line sums up the tests.
+# fuzzes every decoder of outside input for a minute in all. The last line sums up the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -64,10 +64,11 @@ else
   echo "package: failed (log in $pkg/package.log)"
   status=1
 fi
-# A minute of fuzzing the settings file: a crash or a value read back wrong fails the run.
-# Its running log goes to a file; what it found, if anything, is shown.
+# A minute of fuzzing every decoder of outside input, the settings file for half of it: a crash
+# or a value read back wrong fails the run. The running logs go to files; what was found, if
+# anything, is shown.
 if bash scripts/fuzz.sh 60 "$build" >"$build/fuzz.log" 2>&1; then
-  echo "fuzz: $(grep -E '^stat::number_of_executed_units' "$build/fuzz.log" | awk '{print $2}') executions, no failure"
+  echo "fuzz: no failure ($(grep -E ': [0-9]+ executions$' "$build/fuzz.log" | paste -sd, - | sed 's/,/, /g'))"
 else
   tail -n 40 "$build/fuzz.log"
   echo "fuzz: failed (log in $build/fuzz.log)"

@@ -88,6 +88,19 @@ private:
   TColor brushMade_ = -1;
 };
 
+// The canvas draws on dc for this object's life only: however the drawing ends, it lets go of
+// the system's device context, the font it selected into it back in place.
+class TCanvasScope {
+public:
+  TCanvasScope(TCanvas& canvas, HDC dc) : canvas_(canvas) { canvas_.Attach(dc); }
+  ~TCanvasScope() { canvas_.Detach(); }
+  TCanvasScope(const TCanvasScope&) = delete;
+  TCanvasScope& operator=(const TCanvasScope&) = delete;
+
+private:
+  TCanvas& canvas_;
+};
+
 // A device-independent 24-bit bitmap with a canvas of its own.
 class TBitmap {
 public:

@@ -407,7 +407,18 @@ LRESULT TListBox::ListProc(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 bool TListBox::DrawItem(const DRAWITEMSTRUCT& item) {
-  Canvas.Attach(item.hDC);
+  std::exception_ptr failed;
+  {
+    const TCanvasScope scope(Canvas, item.hDC);
+    DrawItemOnCanvas(item, failed);
+  }
+  // Shown once: a box opened inside the drawing uncovers the list, which draws again, fails
+  // again and would open the next box behind it.
+  if (failed) std::rethrow_exception(failed);
+  return true;
+}
+
+void TListBox::DrawItemOnCanvas(const DRAWITEMSTRUCT& item, std::exception_ptr& failed) {
   Canvas.Font.AssignHandle(HFONT(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
   Canvas.Font.Color = clWindowText;
   Canvas.BrushColor = clWindow;
@@ -416,13 +427,26 @@ bool TListBox::DrawItem(const DRAWITEMSTRUCT& item) {
     Canvas.BrushColor = clHighlight;
     Canvas.Font.Color = clHighlightText;
   }
-  if (int(item.itemID) >= 0 && OnDrawItem)
-    OnDrawItem(this, int(item.itemID), item.rcItem, item.itemState);
-  else
+  bool drawn = false;
+  if (int(item.itemID) >= 0 && OnDrawItem) {
+    try {
+      OnDrawItem(this, int(item.itemID), item.rcItem, item.itemState);
+      drawn = true;
+    } catch (...) {
+      if (!drawFailed_) failed = std::current_exception();
+      drawFailed_ = true;
+    }
+  }
+  if (!drawn) {
     Canvas.FillRect(item.rcItem);
+    // Where the handler failed, the entry is still there to read.
+    if (int(item.itemID) >= 0 && size_t(item.itemID) < items_.size()) {
+      RECT r = item.rcItem;
+      r.left += 2;
+      Canvas.DrawText(items_[item.itemID], r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+  }
   if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
-  Canvas.Detach();
-  return true;
 }
 
 void TListBox::TrackHint(UINT msg, WPARAM wp, LPARAM lp) {

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <exception>
+
 #include "Controls.h"
 #include "ToolTip.h"
 
@@ -157,7 +159,9 @@ private:
   // Selects the entry as a user's click does: the click handler runs.
   void UserSelects(int index);
   void TypeToFind(wchar_t ch, DWORD time);
+  void DrawItemOnCanvas(const DRAWITEMSTRUCT& item, std::exception_ptr& failed);
   std::vector<std::wstring> items_;
+  bool drawFailed_ = false; // a draw handler failed and was shown once
   std::wstring typed_;
   DWORD lastTyped_ = 0;
   LRESULT ListProc(UINT msg, WPARAM wp, LPARAM lp);

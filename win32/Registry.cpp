@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "ScopedWin.h"
+#include "SystemError.h"
 
 namespace {
 REGSAM SamFor(TKeyAccess access) {
@@ -95,7 +96,10 @@ public:
     return std::make_unique<TWin32Key>(sub);
   }
 
-  void DeleteSubKeyTree(const std::wstring& name) override { RegDeleteTreeW(key_.get(), name.c_str()); }
+  void DeleteSubKeyTree(const std::wstring& name) override {
+    const LSTATUS status = RegDeleteTreeW(key_.get(), name.c_str());
+    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) throw ERegistryException(SystemErrorText(DWORD(status)));
+  }
 
 private:
   TScopedKey key_;

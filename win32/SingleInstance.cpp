@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include <algorithm>
+
 #include "ErrorBox.h"
 #include "FileSystem.h"
 #include "HandOver.h"
@@ -29,8 +31,12 @@ TSingleInstance::~TSingleInstance() {
   if (lock_ && first_) ReleaseMutex(lock_.get());
 }
 
-THandOverResult TSingleInstance::HandOver(const std::vector<std::wstring>& args, DWORD limitMs,
+THandOverResult TSingleInstance::HandOver(const std::vector<std::wstring>& given, DWORD limitMs,
                                           const std::function<bool()>& whileBusy) {
+  std::vector<std::wstring> args(given.begin(), given.begin() + std::ptrdiff_t(std::min(given.size(), HandOverArgCount)));
+  if (!HandOverFits(args)) return THandOverResult::hoTooLong;
+  // A deadline further away than the limit is refused by the first.
+  limitMs = DWORD(std::min<ULONGLONG>(limitMs, HandOverLimitMs));
   ULONGLONG deadline = GetTickCount64() + limitMs;
   bool busy = false;
   for (;;) {
@@ -102,10 +108,11 @@ void TSingleInstance::StopListening() {
 }
 
 LRESULT TSingleInstance::Take(const COPYDATASTRUCT& data) {
-  if (data.dwData != HandOverMark || data.cbData > 65536) return 0;
-  const std::optional<THandOver> handOver = DecodeHandOver(data.lpData, data.cbData);
-  if (!handOver || GetTickCount64() + LateMargin > handOver->Deadline) return 0;
-  if (!receiver_ || !receiver_->Accepting()) return AnswerBusy;
+  if (data.dwData != HandOverMark) return 0;
+  const std::optional<THandOver> handOver = AcceptedHandOver(data.lpData, data.cbData, GetTickCount64(), LateMargin);
+  if (!handOver) return 0;
+  // Any program of the user's can send; what waits for a question stays a few requests.
+  if (!receiver_ || !receiver_->Accepting() || pending_.size() >= MaxPendingHandOvers) return AnswerBusy;
   pending_.push_back(handOver->Args);
   // Acted on later: the sender waits while we work, and whatever the answer opens (an error
   // box) must not hold it.

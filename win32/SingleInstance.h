@@ -32,6 +32,7 @@ enum class THandOverResult {
   hoFirst,    // the lock came free: this process holds it now and is the first
   hoNoAnswer, // the first launcher did not answer within the limit
   hoGaveUp,   // the user gave up waiting for a busy first launcher
+  hoTooLong,  // the arguments are too long to hand over; nothing was sent
 };
 
 class TSingleInstance {
@@ -47,14 +48,16 @@ public:
 
   // In a later start: hands the arguments to the first launcher, which may then come to the
   // front. Each answer that it is busy starts the limit again; no answer at all for
-  // limitMs, or none in time, gives hoNoAnswer. From the first busy answer on, whileBusy is
-  // called between tries (the caller shows why it waits, and handles its window's messages
-  // then); its false gives hoGaveUp.
+  // limitMs (at most HandOverLimitMs), or none in time, gives hoNoAnswer. Only the arguments
+  // the launcher uses are sent; longer than MaxHandOverChars together, they are not. From the
+  // first busy answer on, whileBusy is called between tries (the caller shows why it waits,
+  // and handles its window's messages then); its false gives hoGaveUp.
   THandOverResult HandOver(const std::vector<std::wstring>& args, DWORD limitMs,
                            const std::function<bool()>& whileBusy = {});
 
   // In the first: from now on until StopListening, later starts are answered and what they
-  // hand over goes to the receiver.
+  // hand over goes to the receiver. At most MaxPendingHandOvers requests wait for it; the later
+  // starts beyond them are told that it is busy, and so wait themselves.
   void Listen(THandOverReceiver& receiver);
   // Offers the arguments the receiver could not act on yet again, from the message loop.
   void Retry();

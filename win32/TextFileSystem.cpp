@@ -11,96 +11,139 @@
 namespace {
 constexpr UINT CodePage932 = 932;
 
-// A new file beside the target, deleted again unless it took the target's place. Its name is
-// short, so that wherever the target's path fits the system's limit the temporary one does too.
-class TTempFile {
-public:
-  explicit TTempFile(const std::wstring& target) {
-    const std::wstring folder = ExtractFilePath(target);
-    const unsigned seed = unsigned(GetTickCount()) ^ (unsigned(GetCurrentProcessId()) << 4);
-    for (unsigned n = 0; n <= 0xFFFF; ++n) {
-      wchar_t name[16];
-      swprintf(name, 16, L"~qv%04X.tmp", (seed + n) & 0xFFFF);
-      name_ = folder + name;
-      file_.reset(CreateFileW(name_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-      if (file_ || GetLastError() != ERROR_FILE_EXISTS) break;
-    }
-    created_ = bool(file_);
-  }
-  ~TTempFile() {
-    file_.reset();
-    if (created_ && !committed_) DeleteFileW(name_.c_str());
-  }
-  TTempFile(const TTempFile&) = delete;
-  TTempFile& operator=(const TTempFile&) = delete;
+TFileResult Failure(DWORD error) {
+  TFileResult r;
+  r.Status = error == ERROR_ACCESS_DENIED                                 ? TFileResult::fsAccessDenied
+             : error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? TFileResult::fsNotFound
+                                                                          : TFileResult::fsFailed;
+  r.Reason = SystemErrorText(error);
+  return r;
+}
 
-  bool Created() const { return created_; }
-  HANDLE Handle() const { return file_.get(); }
-  void Close() { file_.reset(); }
-  const std::wstring& Name() const { return name_; }
-  void Commit() { committed_ = true; }
+class TWin32SaveFile : public TSaveFile {
+public:
+  explicit TWin32SaveFile(HANDLE file) : file_(file) {}
+
+  TFileResult ReadAll(std::string& bytes, std::uint64_t limit) override {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file_.get(), &size)) return Failure(GetLastError());
+    if (std::uint64_t(size.QuadPart) > limit) return {TFileResult::fsTooLarge, L""};
+    bytes.assign(size_t(size.QuadPart), '\0');
+    for (size_t at = 0; at < bytes.size();) {
+      OVERLAPPED place{};
+      place.Offset = DWORD(at);
+      place.OffsetHigh = DWORD(std::uint64_t(at) >> 32);
+      DWORD got = 0;
+      if (!ReadFile(file_.get(), bytes.data() + at, DWORD(std::min<size_t>(bytes.size() - at, 1u << 30)), &got, &place))
+        return Failure(GetLastError());
+      if (got == 0) {
+        bytes.resize(at);
+        break;
+      }
+      at += got;
+    }
+    return {};
+  }
+  TFileResult WriteAt(std::uint64_t at, std::string_view bytes) override {
+    while (!bytes.empty()) {
+      OVERLAPPED place{};
+      place.Offset = DWORD(at);
+      place.OffsetHigh = DWORD(at >> 32);
+      DWORD written = 0;
+      if (!WriteFile(file_.get(), bytes.data(), DWORD(std::min<size_t>(bytes.size(), 1u << 30)), &written, &place))
+        return Failure(GetLastError());
+      if (written == 0) return Failure(ERROR_WRITE_FAULT);
+      bytes.remove_prefix(written);
+      at += written;
+    }
+    return {};
+  }
+  TFileResult SetLength(std::uint64_t length) override {
+    // Wine sets a file's end to where it already is by writing there: on a full disk that
+    // fails at a page boundary, and the cut that brings the old bytes back would fail with it.
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file_.get(), &size) && std::uint64_t(size.QuadPart) == length) return {};
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = LONGLONG(length);
+    return SetFileInformationByHandle(file_.get(), FileEndOfFileInfo, &end, sizeof end) ? TFileResult{}
+                                                                                         : Failure(GetLastError());
+  }
+  TFileResult Flush() override { return FlushFileBuffers(file_.get()) ? TFileResult{} : Failure(GetLastError()); }
+  TFileResult Close() override { return CloseHandle(file_.release()) ? TFileResult{} : Failure(GetLastError()); }
 
 private:
-  std::wstring name_;
   TScopedFile file_;
-  bool created_ = false;
-  bool committed_ = false;
 };
 
-void WriteAll(HANDLE file, std::string_view bytes, const std::wstring& path) {
-  while (!bytes.empty()) {
-    const DWORD part = DWORD(std::min<size_t>(bytes.size(), 1u << 30));
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), part, &written, nullptr)) RaiseWriteError(path, SystemErrorText(GetLastError()));
-    bytes.remove_prefix(written);
-  }
-}
+} // namespace
 
-// Where the folder takes no new file (Program Files, whose installer made only the file
-// writable), or where other names share the file, the file itself is what must change:
-// written over, then cut to length. Errors name the file as the caller knows it.
-void WriteInPlace(const std::wstring& target, std::string_view bytes, DWORD tempError, const std::wstring& path) {
-  TScopedFile file(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-  if (!file) {
-    const DWORD error = GetLastError();
-    // No file to write over: the folder's refusal is the reason.
-    RaiseWriteError(path, SystemErrorText(error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? tempError : error));
-  }
-  WriteAll(file.get(), bytes, path);
-  if (!SetEndOfFile(file.get()) || !FlushFileBuffers(file.get())) RaiseWriteError(path, SystemErrorText(GetLastError()));
-}
-
-// The file a save must change, and whether other names share it. A rename over the name
-// would replace the name, not the file: a hard link (a package manager's kept copy) would
-// keep the old content, a symbolic link (a synchronised folder) would become a plain file.
-struct TSaveTarget {
-  std::wstring file; // the one a symbolic link names; the path itself otherwise
-  bool shared = false;
-};
-
-TSaveTarget SaveTarget(const std::wstring& path) {
+TSaveTarget TWin32TextFileSystem::SaveTarget(const std::wstring& path) {
   TScopedFile file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
                                nullptr));
-  if (!file) return {path};
+  TSaveTarget target;
+  target.File = path;
+  if (!file) return target;
   BY_HANDLE_FILE_INFORMATION info{};
-  TSaveTarget target{path, GetFileInformationByHandle(file.get(), &info) && info.nNumberOfLinks > 1};
+  if (GetFileInformationByHandle(file.get(), &info)) {
+    target.Shared = info.nNumberOfLinks > 1;
+    // Wine's MoveFileExW replaces a read-only file, where Windows refuses; refused here on both.
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) target.ReadOnlyReason = SystemErrorText(ERROR_ACCESS_DENIED);
+  }
   std::wstring final(MAX_PATH, L'\0');
   for (DWORD length; (length = GetFinalPathNameByHandleW(file.get(), final.data(), DWORD(final.size()), 0)) != 0;) {
     if (length < final.size()) {
       final.resize(length);
       // The name comes back as "\\?\C:\..." or "\\?\UNC\server\...".
       if (final.compare(0, 8, L"\\\\?\\UNC\\") == 0)
-        target.file = L"\\\\" + final.substr(8);
+        target.File = L"\\\\" + final.substr(8);
       else if (final.compare(0, 4, L"\\\\?\\") == 0)
-        target.file = final.substr(4);
+        target.File = final.substr(4);
       break;
     }
     final.resize(length);
   }
   return target;
 }
-} // namespace
+
+std::unique_ptr<TSaveFile> TWin32TextFileSystem::CreateBeside(const std::wstring& file, std::wstring& name,
+                                                              TFileResult& result) {
+  const std::wstring folder = ExtractFilePath(file);
+  const unsigned seed = unsigned(GetTickCount()) ^ (unsigned(GetCurrentProcessId()) << 4);
+  DWORD error = ERROR_SUCCESS;
+  for (unsigned n = 0; n <= 0xFFFF; ++n) {
+    wchar_t temp[16];
+    swprintf(temp, 16, L"~qv%04X.tmp", (seed + n) & 0xFFFF);
+    HANDLE h = CreateFileW((folder + temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      name = folder + temp;
+      return std::make_unique<TWin32SaveFile>(h);
+    }
+    if ((error = GetLastError()) != ERROR_FILE_EXISTS) break;
+  }
+  result = Failure(error);
+  return nullptr;
+}
+
+std::unique_ptr<TSaveFile> TWin32TextFileSystem::OpenForUpdate(const std::wstring& file, TFileResult& result) {
+  HANDLE h = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    result = Failure(GetLastError());
+    return nullptr;
+  }
+  return std::make_unique<TWin32SaveFile>(h);
+}
+
+// One rename, which either happens whole or not at all. ReplaceFileW would keep the old file's
+// attributes, but it fails on a missing target and can fail half-way, having moved the old
+// file aside.
+TFileResult TWin32TextFileSystem::Replace(const std::wstring& from, const std::wstring& to) {
+  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? TFileResult{}
+             : Failure(GetLastError());
+}
+
+void TWin32TextFileSystem::Remove(const std::wstring& name) { DeleteFileW(name.c_str()); }
 
 std::optional<std::string> TWin32TextFileSystem::ReadAll(const std::wstring& path) {
   TScopedFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -111,11 +154,13 @@ std::optional<std::string> TWin32TextFileSystem::ReadAll(const std::wstring& pat
     RaiseReadError(path, SystemErrorText(error));
   }
   LARGE_INTEGER size{};
-  DWORD chunk = GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 && size.QuadPart < 0x40000000
-                    ? DWORD(size.QuadPart) + 1
-                    : 65536;
+  const bool sized = GetFileSizeEx(file.get(), &size);
+  if (sized && std::uint64_t(size.QuadPart) > MaxSettingsFileBytes) RaiseTooLargeError(path);
+  DWORD chunk = sized && size.QuadPart > 0 ? DWORD(size.QuadPart) + 1 : 65536;
   std::string bytes;
   for (;;) {
+    // A file that grows while it is read is held to the same limit.
+    if (bytes.size() > MaxSettingsFileBytes) RaiseTooLargeError(path);
     const size_t at = bytes.size();
     bytes.resize(at + chunk);
     DWORD got = 0;
@@ -124,27 +169,6 @@ std::optional<std::string> TWin32TextFileSystem::ReadAll(const std::wstring& pat
     if (got == 0) return bytes;
     chunk = 65536;
   }
-}
-
-void TWin32TextFileSystem::WriteAtomically(const std::wstring& path, std::string_view bytes) {
-  const TSaveTarget target = SaveTarget(path);
-  // Wine's MoveFileExW replaces a read-only file, where Windows refuses; refused here on both.
-  const DWORD attributes = GetFileAttributesW(target.file.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-    RaiseWriteError(path, SystemErrorText(ERROR_ACCESS_DENIED));
-  if (target.shared) return WriteInPlace(target.file, bytes, ERROR_SUCCESS, path);
-
-  TTempFile temp(target.file);
-  if (!temp.Created()) return WriteInPlace(target.file, bytes, GetLastError(), path);
-  WriteAll(temp.Handle(), bytes, path);
-  if (!FlushFileBuffers(temp.Handle())) RaiseWriteError(path, SystemErrorText(GetLastError()));
-  temp.Close();
-  // One rename, which either happens whole or not at all. ReplaceFileW would keep the old
-  // file's attributes, but it fails on a missing target and can fail half-way, having moved
-  // the old file aside.
-  if (!MoveFileExW(temp.Name().c_str(), target.file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    RaiseWriteError(path, SystemErrorText(GetLastError()));
-  temp.Commit();
 }
 
 bool TWin32TextFileSystem::DecodeCp932(std::string_view bytes, std::wstring& text) {

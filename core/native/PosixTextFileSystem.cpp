@@ -40,63 +40,126 @@ private:
   int fd_;
 };
 
-// A new file beside the target, removed again unless it took the target's place. Its name is
-// short, so that wherever the target's path fits the system's limit the temporary one does too.
-class TTempFile {
-public:
-  TTempFile(const std::string& target, mode_t mode) {
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const unsigned seed = unsigned(::time(nullptr)) ^ (unsigned(getpid()) << 4);
-    for (unsigned n = 0; n <= 0xFFFF; ++n) {
-      char name[16];
-      std::snprintf(name, sizeof name, "~qv%04X.tmp", (seed + n) & 0xFFFF);
-      name_ = folder + name;
-      fd_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-      if (fd_ >= 0 || errno != EEXIST) return;
-    }
-  }
-  ~TTempFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!committed_ && created_) ::unlink(name_.c_str());
-  }
-  TTempFile(const TTempFile&) = delete;
-  TTempFile& operator=(const TTempFile&) = delete;
+TFileResult Failure(int error) {
+  TFileResult r;
+  r.Status = error == EACCES || error == EPERM   ? TFileResult::fsAccessDenied
+             : error == ENOENT || error == ENOTDIR ? TFileResult::fsNotFound
+                                                  : TFileResult::fsFailed;
+  r.Reason = Reason(error);
+  return r;
+}
 
-  bool Created() {
-    created_ = fd_ >= 0;
-    return created_;
+class TPosixSaveFile : public TSaveFile {
+public:
+  explicit TPosixSaveFile(int fd) : fd_(fd) {}
+  ~TPosixSaveFile() override {
+    if (fd_ >= 0) ::close(fd_);
   }
-  int Fd() const { return fd_; }
-  const std::string& Name() const { return name_; }
-  int Close() { return ::close(std::exchange(fd_, -1)); }
-  void Commit() { committed_ = true; }
+  TPosixSaveFile(const TPosixSaveFile&) = delete;
+  TPosixSaveFile& operator=(const TPosixSaveFile&) = delete;
+
+  TFileResult ReadAll(std::string& bytes, std::uint64_t limit) override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return Failure(errno);
+    if (std::uint64_t(st.st_size) > limit) return {TFileResult::fsTooLarge, L""};
+    bytes.assign(size_t(st.st_size), '\0');
+    for (size_t at = 0; at < bytes.size();) {
+      const ssize_t got = ::pread(fd_, bytes.data() + at, bytes.size() - at, off_t(at));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return Failure(errno);
+      if (got == 0) {
+        bytes.resize(at);
+        break;
+      }
+      at += size_t(got);
+    }
+    return {};
+  }
+  TFileResult WriteAt(std::uint64_t at, std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), off_t(at));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return Failure(errno);
+      bytes.remove_prefix(size_t(n));
+      at += std::uint64_t(n);
+    }
+    return {};
+  }
+  TFileResult SetLength(std::uint64_t length) override {
+    return ::ftruncate(fd_, off_t(length)) == 0 ? TFileResult{} : Failure(errno);
+  }
+  TFileResult Flush() override { return ::fsync(fd_) == 0 ? TFileResult{} : Failure(errno); }
+  TFileResult Close() override {
+    return ::close(std::exchange(fd_, -1)) == 0 ? TFileResult{} : Failure(errno);
+  }
 
 private:
-  std::string name_;
-  int fd_ = -1;
-  bool created_ = false;
-  bool committed_ = false;
+  int fd_;
 };
 
-void WriteAll(int fd, std::string_view bytes, const std::wstring& path) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) RaiseWriteError(path, Reason(errno));
-    bytes.remove_prefix(size_t(n));
+std::string FolderOf(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+} // namespace
+
+TSaveTarget TPosixTextFileSystem::SaveTarget(const std::wstring& path) {
+  TSaveTarget target;
+  target.File = path;
+  struct stat st {};
+  if (::stat(NativeName(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return target;
+  // A file nobody may write is this system's read-only file; a rename would replace it all the
+  // same, so it is refused by hand.
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) target.ReadOnlyReason = Reason(EACCES);
+  target.Shared = st.st_nlink > 1;
+  return target;
+}
+
+std::unique_ptr<TSaveFile> TPosixTextFileSystem::CreateBeside(const std::wstring& file, std::wstring& name,
+                                                              TFileResult& result) {
+  const std::string target = NativeName(file);
+  struct stat old {};
+  const mode_t mode = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0666;
+  const std::string folder = FolderOf(target);
+  const unsigned seed = unsigned(::time(nullptr)) ^ (unsigned(getpid()) << 4);
+  for (unsigned n = 0; n <= 0xFFFF; ++n) {
+    char temp[16];
+    std::snprintf(temp, sizeof temp, "~qv%04X.tmp", (seed + n) & 0xFFFF);
+    const int fd = ::open((folder + temp).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      name.clear();
+      AppendUtf8Decoded(folder + temp, name);
+      return std::make_unique<TPosixSaveFile>(fd);
+    }
+    if (errno != EEXIST) break;
   }
+  result = Failure(errno);
+  return nullptr;
 }
 
-// Where the folder takes no new file but the file can be written: written over, then cut to
-// length.
-void WriteInPlace(const std::string& name, std::string_view bytes, const std::wstring& path, int tempError) {
-  TFd fd(::open(name.c_str(), O_WRONLY | O_CLOEXEC));
-  if (fd.get() < 0) RaiseWriteError(path, Reason(errno == ENOENT || errno == ENOTDIR ? tempError : errno));
-  WriteAll(fd.get(), bytes, path);
-  if (::ftruncate(fd.get(), off_t(bytes.size())) != 0 || ::fsync(fd.get()) != 0) RaiseWriteError(path, Reason(errno));
+std::unique_ptr<TSaveFile> TPosixTextFileSystem::OpenForUpdate(const std::wstring& file, TFileResult& result) {
+  const int fd = ::open(NativeName(file).c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    result = Failure(errno);
+    return nullptr;
+  }
+  return std::make_unique<TPosixSaveFile>(fd);
 }
 
+TFileResult TPosixTextFileSystem::Replace(const std::wstring& from, const std::wstring& to) {
+  const std::string target = NativeName(to);
+  if (::rename(NativeName(from).c_str(), target.c_str()) != 0) return Failure(errno);
+  // Makes the rename itself durable. The file is already replaced, so a failure here is no
+  // failure of the save.
+  const std::string folder = FolderOf(target);
+  TFd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+  return {};
+}
+
+void TPosixTextFileSystem::Remove(const std::wstring& name) { ::unlink(NativeName(name).c_str()); }
+
+namespace {
 // Converts in with cd, appending to out, whose characters are of type Char; room is a first
 // guess of the characters needed. False, with out as it was, when anything could not be
 // converted exactly.
@@ -144,9 +207,13 @@ std::optional<std::string> TPosixTextFileSystem::ReadAll(const std::wstring& pat
     RaiseReadError(path, Reason(errno));
   }
   struct stat st {};
-  size_t chunk = (fstat(fd.get(), &st) == 0 && st.st_size > 0) ? size_t(st.st_size) + 1 : 65536;
+  const bool sized = fstat(fd.get(), &st) == 0;
+  if (sized && std::uint64_t(st.st_size) > MaxSettingsFileBytes) RaiseTooLargeError(path);
+  size_t chunk = sized && st.st_size > 0 ? size_t(st.st_size) + 1 : 65536;
   std::string bytes;
   for (;;) {
+    // A file that grows while it is read is held to the same limit.
+    if (bytes.size() > MaxSettingsFileBytes) RaiseTooLargeError(path);
     const size_t at = bytes.size();
     bytes.resize(at + chunk);
     const ssize_t got = ::read(fd.get(), bytes.data() + at, chunk);
@@ -159,30 +226,6 @@ std::optional<std::string> TPosixTextFileSystem::ReadAll(const std::wstring& pat
     if (got == 0) return bytes;
     chunk = 65536;
   }
-}
-
-void TPosixTextFileSystem::WriteAtomically(const std::wstring& path, std::string_view bytes) {
-  const std::string name = NativeName(path);
-  struct stat old {};
-  const bool exists = ::stat(name.c_str(), &old) == 0;
-  // A file nobody may write is this system's read-only file; a rename would replace it all the
-  // same, so it is refused by hand.
-  if (exists && S_ISREG(old.st_mode) && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-    RaiseWriteError(path, Reason(EACCES));
-
-  TTempFile temp(name, exists && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0666);
-  if (!temp.Created()) return WriteInPlace(name, bytes, path, errno);
-  WriteAll(temp.Fd(), bytes, path);
-  if (::fsync(temp.Fd()) != 0 || temp.Close() != 0) RaiseWriteError(path, Reason(errno));
-  if (::rename(temp.Name().c_str(), name.c_str()) != 0) RaiseWriteError(path, Reason(errno));
-  temp.Commit();
-
-  // Makes the rename itself durable. The file is already replaced, so a failure here is no
-  // failure of the save.
-  const size_t slash = name.rfind('/');
-  TFd dir(
-      ::open(slash == std::string::npos ? "." : name.substr(0, slash + 1).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
 }
 
 bool TPosixTextFileSystem::DecodeCp932(std::string_view bytes, std::wstring& text) {

@@ -3,6 +3,7 @@
 // going when the registry or the file fails.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <sddl.h>
 
 #include <atomic>
 #include <string>
@@ -318,6 +319,45 @@ TEST_F(Behaviour, ClearingTheHistoryAsksWithNoAsTheDefault) {
   // Nothing selected in the history: the copy adds no empty entry.
   Quorvane->AddProjectActive->Click();
   EXPECT_EQ(Quorvane->ActiveProjects->Items(), Items{Normal});
+}
+
+// A history the registry will not let go of (its key's rights refuse it) is told, and stays.
+// Wine checks a key's rights when it is opened, not when it is deleted: only rights that refuse
+// every opening make the delete fail, and the list then can read nothing either.
+TEST_F(Behaviour, AHistoryTheRegistryKeepsIsToldAndStays) {
+  Open();
+  ASSERT_EQ(Quorvane->HistoryProjects->Count(), 2);
+  HKEY history = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Borland\\Delphi\\5.0\\Closed Projects", 0, KEY_ALL_ACCESS,
+                          &history),
+            ERROR_SUCCESS);
+  PSECURITY_DESCRIPTOR denyAll = nullptr, allowAll = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(D;;GA;;;WD)", SDDL_REVISION_1, &denyAll, nullptr));
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;GA;;;WD)", SDDL_REVISION_1, &allowAll, nullptr));
+  ASSERT_EQ(RegSetKeySecurity(history, DACL_SECURITY_INFORMATION, denyAll), ERROR_SUCCESS);
+
+  std::wstring asked, error;
+  std::thread yes = Answer(L"はい(&Y)", asked);
+  try {
+    Quorvane->ClearAllHistory->Click();
+  } catch (const Exception& e) {
+    error = e.Message();
+  }
+  yes.join();
+  // The handle opened before the rights changed still may give them back.
+  EXPECT_EQ(RegSetKeySecurity(history, DACL_SECURITY_INFORMATION, allowAll), ERROR_SUCCESS);
+  DWORD values = 0;
+  RegQueryInfoKeyW(history, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                   nullptr);
+  RegCloseKey(history);
+  LocalFree(denyAll);
+  LocalFree(allowAll);
+  EXPECT_EQ(error.find(L"バージョン 5.0 のりれきを削除できません: "), 0u) << testing::PrintToString(error);
+  EXPECT_EQ(values, 2u) << "the history is gone";
+  // What the registry holds is what the list shows, once it can be read.
+  UserSelectsVersion(L"7.0");
+  UserSelectsVersion(L"5.0");
+  EXPECT_EQ(Quorvane->HistoryProjects->Items(), (Items{L"C:\\Work\\One\\One.dpr", L"C:\\Work\\Two Words\\Two.bpg"}));
 }
 
 TEST_F(Behaviour, SwitchingTheVersionReloadsItsHistory) {

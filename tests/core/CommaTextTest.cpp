@@ -37,3 +37,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{L"0,'C:\\作業\\表示.dpr',1", {L"0", L"'C:\\作業\\表示.dpr'", L"1"}},
         Case{L"0,\"C:\\作業\\表示.dpr\",1", {L"0", L"C:\\作業\\表示.dpr", L"1"}}));
 } // namespace
+
+namespace {
+// No caller passes a NUL today (the registry's text ends at it), but the function takes any
+// text: it ends, and the text after a NUL is left out as the IDE leaves it.
+TEST(CommaText, ATextWithANulEndsAtIt) {
+  using namespace std::string_literals;
+  EXPECT_EQ(SplitCommaText(L"\0"s), std::vector<std::wstring>{});
+  EXPECT_EQ(SplitCommaText(L"0,C:\\a.dpr\0,C:\\b.dpr"s), (std::vector<std::wstring>{L"0", L"C:\\a.dpr"}));
+  EXPECT_EQ(SplitCommaText(L"\"a\0b\""s), std::vector<std::wstring>{L"a"});
+  EXPECT_EQ(SplitCommaText(L"a,\0"s), (std::vector<std::wstring>{L"a", L""}));
+}
+} // namespace

@@ -42,3 +42,32 @@ TEST(HandOver, AnythingElseIsRefused) {
   EXPECT_EQ(DecodeHandOver(good.data(), 8), (THandOver{5, {}}));
 }
 } // namespace
+
+namespace {
+// What the first launcher takes of a block sent at a moment: only what it uses, and only a
+// request that a later start of ours could have sent.
+TEST(HandOver, TheFirstTakesOnlyTheArgumentsItUsesAndOnlyWithinTheLimits) {
+  const std::uint64_t now = 1'000'000, margin = 500;
+  auto accepted = [&](const THandOver& h) {
+    const std::string block = EncodeHandOver(h);
+    return AcceptedHandOver(block.data(), block.size(), now, margin);
+  };
+  EXPECT_EQ(accepted({now + 5000, {L"7.0", L"C:\\a.dpr", L"extra", L"more"}}),
+            (THandOver{now + 5000, {L"7.0", L"C:\\a.dpr"}}));
+  EXPECT_EQ(accepted({now + 600, {L"7.0"}}), (THandOver{now + 600, {L"7.0"}}));
+  EXPECT_FALSE(accepted({now + 499, {L"7.0"}})) << "too late to answer";
+  EXPECT_FALSE(accepted({now + 5001, {L"7.0"}})) << "further than any later start waits";
+  EXPECT_FALSE(accepted({~std::uint64_t(0), {L"7.0"}}));
+
+  const std::wstring half(MaxHandOverChars / 2, L'x');
+  EXPECT_TRUE(accepted({now + 1000, {half, half}}));
+  EXPECT_FALSE(accepted({now + 1000, {half, half + L"x"}})) << "too long";
+  EXPECT_TRUE(HandOverFits({half, half, L"not used"}));
+  EXPECT_FALSE(HandOverFits({half, half + L"x"}));
+
+  // A block beyond the largest a later start makes is not even read.
+  std::string big = EncodeHandOver({now + 1000, {L"7.0", L""}});
+  big.append(MaxHandOverBytes, '\0');
+  EXPECT_FALSE(AcceptedHandOver(big.data(), big.size(), now, margin));
+}
+} // namespace

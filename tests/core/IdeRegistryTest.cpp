@@ -143,6 +143,27 @@ TEST_F(IdeRegistry, EraseDeletesTheHistoryTreeOnly) {
   EXPECT_EQ(reg.Opened.back(), std::make_pair(V7, TKeyAccess::kaErase));
 }
 
+TEST_F(IdeRegistry, AHistoryTheRegistryKeepsIsAnErrorThatNamesTheVersion) {
+  reg.SetString(V7History, L"a", L"0,C:\\a.dpr");
+  reg.Key(V7History)->Undeletable = true;
+  try {
+    EraseClosedProjects(reg, L"7.0");
+    ADD_FAILURE() << "no error";
+  } catch (const ERegistryException& e) {
+    EXPECT_EQ(e.Message(), L"バージョン 7.0 のりれきを削除できません: Access denied.");
+  }
+  Load(L"7.0");
+  EXPECT_EQ(history, (std::vector<std::wstring>{L"C:\\a.dpr"}));
+
+  reg.Key(V7)->Unreadable = true;
+  try {
+    EraseClosedProjects(reg, L"7.0");
+    ADD_FAILURE() << "no error";
+  } catch (const ERegistryException& e) {
+    EXPECT_EQ(e.Message(), L"バージョン 7.0 のりれきを削除できません: レジストリのキーを開けません。");
+  }
+}
+
 TEST_F(IdeRegistry, EraseWithoutHistoryIsNoError) {
   EXPECT_NO_THROW(EraseClosedProjects(reg, L"7.0"));
   EXPECT_NE(reg.Find(V7), nullptr);

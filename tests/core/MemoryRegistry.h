@@ -17,6 +17,7 @@ public:
     std::vector<std::pair<std::wstring, TRegData>> Values;
     bool Unreadable = false;   // OpenKey refuses it
     std::wstring FailingValue; // reading this value fails
+    bool Undeletable = false;  // deleting it fails, as a key whose rights deny it
 
     std::shared_ptr<Node> Find(const std::wstring& name) const {
       for (auto& [n, k] : Keys)
@@ -114,6 +115,7 @@ private:
       return std::make_unique<KeyImpl>(k);
     }
     void DeleteSubKeyTree(const std::wstring& name) override {
+      if (auto k = node->Find(name); k && k->Undeletable) throw ERegistryException(L"Access denied.");
       std::erase_if(node->Keys, [&](auto& entry) { return Node::SameText(entry.first, name); });
     }
   };

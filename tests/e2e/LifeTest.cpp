@@ -141,6 +141,44 @@ TEST_F(Life, SettingsLockedAtStartAreNotOverwrittenAndTheRunWorksOnDefaults) {
   EXPECT_EQ(Settings(), before);
 }
 
+// A settings file of 2 GiB (a wrong file renamed, a damaged disk) is refused, not read: the box
+// names the file, the run works on defaults, and the close leaves the file as it was.
+TEST_F(Life, AnOversizedSettingsFileIsRefusedAndNeverWrittenOver) {
+  const std::wstring ini = dir + L"Quorvane.ini";
+  const std::string head = "[DelphiOption]\r\nHM=1\r\n";
+  HANDLE f = CreateFileW(ini.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(f, head.data(), DWORD(head.size()), &written, nullptr);
+  LARGE_INTEGER size{};
+  size.QuadPart = 2ll << 30; // sparse: the rest takes no room on the disk
+  ASSERT_TRUE(SetFilePointerEx(f, size, nullptr, FILE_BEGIN) && SetEndOfFile(f));
+  CloseHandle(f);
+
+  Spawn(L"");
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = ErrorBox()) != nullptr; }, 20000)) << "the refusal is not told";
+  EXPECT_NE(BoxText(box).find(L"\"" + ini + L"\" は大きすぎるため読み込めません"), std::wstring::npos)
+      << testing::PrintToString(BoxText(box));
+  PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return !ErrorBox(); }));
+  WaitForMain();
+  EXPECT_FALSE(Checked(HeapMonitor)) << "not the defaults";
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return (box = ErrorBox()) != nullptr; }, 20000));
+  EXPECT_NE(BoxText(box).find(L"保存されません"), std::wstring::npos) << testing::PrintToString(BoxText(box));
+  PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  EXPECT_TRUE(Ended(20000));
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  ASSERT_TRUE(GetFileAttributesExW(ini.c_str(), GetFileExInfoStandard, &data));
+  EXPECT_EQ((std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow, std::uint64_t(2) << 30);
+  f = CreateFileW(ini.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  std::string start(head.size(), '\0');
+  ReadFile(f, start.data(), DWORD(start.size()), &written, nullptr);
+  CloseHandle(f);
+  EXPECT_EQ(start, head);
+}
+
 TEST_F(Life, TheWindowAnswersDuringTheWaitAndEscEndsItWhileTheIdeGoesOnLoading) {
   SetIdeTiming(9000, 30000);
   Start(L"Delphi7");

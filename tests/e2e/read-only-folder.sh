@@ -105,4 +105,48 @@ check "a file the user may not write: its list carried over" \
 run_and_close "alt+o alt+m"
 check "a file the user may not write: the next start restored from application data (HM=0 saved)" \
   'grep -q "^HM=0" "$roaming/Quorvane.ini" && [ "$(md5sum < "$program/Quorvane.ini")" = "$besideBefore" ]'
+
+# The same writable file in a folder that takes no new file, on a disk that is full: the save
+# that must grow the file past its last page fails, the file keeps its old bytes, and the box
+# says so (the program waits for it to be answered). A small file system of its own, unmounted
+# however the script ends.
+full=$work/full
+mkdir -p "$full"
+trap 'umount "$full" 2>/dev/null || umount -l "$full" 2>/dev/null || true' EXIT
+mount -t tmpfs -o size=6m tmpfs "$full"
+mkdir -p "$full/Quorvane"
+cp "$exe" "$full/Quorvane/Quorvane.exe"
+chmod 0755 "$full" "$full/Quorvane"
+chmod 0644 "$full/Quorvane/Quorvane.exe"
+# Ten pages exactly, in the program's form but without "Splash=0", which the save adds.
+{
+  printf '[DelphiOption]\r\nNP=0\r\nHM=0\r\nHV=0\r\n\r\n[BootOption]\r\nActiveItemIndex=0\r\nLastUseIDE=\r\n\r\n'
+  printf '[Path]\r\nBootSnd=\r\n\r\n[Actives]\r\n\x92\xca\x8f\xed\x8b\x4e\x93\xae\r\n'
+  for n in $(seq 1 2000); do printf 'C:\\Work\\Project%04d\\P.dpr\r\n' "$n"; done
+} | head -c 40958 > "$full/Quorvane/Quorvane.ini"
+printf '\r\n' >> "$full/Quorvane/Quorvane.ini"
+chmod 0666 "$full/Quorvane/Quorvane.ini"
+dd if=/dev/zero of="$full/fill" bs=4k 2>/dev/null || true
+dd if=/dev/zero of="$full/fill" bs=1 oflag=append conv=notrunc 2>/dev/null || true
+fullBefore=$(md5sum < "$full/Quorvane/Quorvane.ini")
+as_user wine "$full/Quorvane/Quorvane.exe" &
+pid=$!
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Delphi $' | head -n 1)
+sleep 0.5
+xdotool windowfocus --sync "$wid"
+sleep 0.3
+xdotool key --delay 30 shift Escape
+box=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quorvane$' | head -n 1 || true)
+check "a full disk: the close shows a box" '[ -n "$box" ]'
+if [ -n "$box" ]; then
+  sleep 0.5
+  xdotool windowfocus --sync "$box"
+  sleep 0.3
+  xdotool key --delay 30 shift Return
+fi
+for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then echo "FAILED: the program did not end"; kill $pid; fail=1; fi
+wait $pid || true
+check "a full disk: the file keeps its old bytes" '[ "$(md5sum < "$full/Quorvane/Quorvane.ini")" = "$fullBefore" ]'
+check "a full disk: no temporary file left" '[ "$(ls "$full/Quorvane" | sort | tr "\n" " ")" = "Quorvane.exe Quorvane.ini " ]'
 exit $fail

@@ -148,4 +148,45 @@ TEST(ListBox, ADropIsFinishedAlsoWhenItsHandlerFails) {
     EXPECT_EQ(GlobalSize(HGLOBAL(drop)), 0u) << "the drop's memory is still held";
   }
 }
+
+// A draw handler that fails: the list lets go of the system's device context (the font it put
+// there back in place) and shows the failure once, not at every repaint.
+std::vector<std::wstring> DrawFailures;
+TEST(ListBox, ADrawHandlerThatFailsIsShownOnceAndLeavesNoDeviceContext) {
+  DrawFailures.clear();
+  SetErrorBox([](const std::wstring& message) { DrawFailures.push_back(message); });
+  TTestForm form;
+  form.DesignClientWidth = 200;
+  form.DesignClientHeight = 100;
+  form.Create();
+  auto* list = form.Add<TListBox>(16);
+  list->SetItems({L"C:\\a.dpr", L"C:\\b.dpr"});
+  int draws = 0;
+  list->OnDrawItem = [&](TListBox* l, int, const RECT& r, UINT) {
+    ++draws;
+    l->Canvas.BrushColor = clHighlight;
+    RECT rect = r;
+    l->Canvas.DrawText(L"half", rect, DT_SINGLELINE); // selects the list's font into the context
+    throw Exception(L"描画できません");
+  };
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 200, 16);
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  const HGDIOBJ systemFont = GetCurrentObject(dc, OBJ_FONT);
+  for (int i = 0; i < 5; ++i) {
+    DRAWITEMSTRUCT dis{ODT_LISTBOX, UINT(GetDlgCtrlID(list->Handle())), UINT(i % 2), ODA_DRAWENTIRE, 0,
+                       list->Handle(), dc, RECT{0, 0, 200, 16}, 0};
+    SendMessageW(GetParent(list->Handle()), WM_DRAWITEM, dis.CtlID, LPARAM(&dis));
+    EXPECT_EQ(list->Canvas.Handle(), nullptr) << "the canvas keeps the system's device context";
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), systemFont) << "the list's font left selected in it";
+  }
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  SetErrorBox([](const std::wstring& message) { Application().ShowException(message); });
+  EXPECT_EQ(draws, 5);
+  EXPECT_EQ(DrawFailures, std::vector<std::wstring>{L"描画できません"});
+}
 } // namespace

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "HandOver.h"
 #include "SingleInstance.h"
 
 namespace {
@@ -83,7 +84,8 @@ TEST_F(SingleInstance, ALaterStartForTheSameFileHandsOverItsArgumentsInAnyLetter
     EXPECT_EQ(later.result, THandOverResult::hoTaken);
   }
   EXPECT_TRUE(PumpUntil([&] { return !recorder.received.empty(); }));
-  EXPECT_EQ(recorder.received, std::vector<TArgs>{(TArgs{L"Delphi 7", L"", L"C:\\作業 中\\a.dpr"})});
+  // Only what the launcher uses, a version and a project, is handed over.
+  EXPECT_EQ(recorder.received, std::vector<TArgs>{(TArgs{L"Delphi 7", L""})});
 
   std::atomic<bool> otherFirst = false;
   std::thread other([&] { otherFirst = TSingleInstance(dir + L"\\Other.ini").First(); });
@@ -144,5 +146,59 @@ TEST_F(SingleInstance, ArgumentsTheReceiverCannotActOnYetAreOfferedAgainInOrder)
   first.Retry();
   EXPECT_TRUE(PumpUntil([&] { return recorder.received.size() == 2; }));
   EXPECT_EQ(recorder.received, (std::vector<TArgs>{TArgs{L"Delphi 6"}, TArgs{L"Delphi 7"}}));
+}
+
+// Any program of the user's can send to the first launcher: while a question is open it keeps
+// a few requests, each with only what it uses, and tells the senders beyond them to wait.
+TEST_F(SingleInstance, AFloodOfHandOversWhileAQuestionIsOpenKeepsAFewRequests) {
+  TSingleInstance first(dir + L"\\Quorvane.ini");
+  TRecorder recorder;
+  recorder.acting = false; // a question is open
+  first.Listen(recorder);
+  HWND window = nullptr;
+  while ((window = FindWindowExW(HWND_MESSAGE, window, L"QuorvaneInstance", nullptr))) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == GetCurrentProcessId()) break;
+  }
+  ASSERT_NE(window, nullptr);
+  auto send = [&](const THandOver& h) {
+    const std::string block = EncodeHandOver(h);
+    COPYDATASTRUCT data{0x51564832, DWORD(block.size()), const_cast<char*>(block.data())};
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(window, WM_COPYDATA, 0, LPARAM(&data), SMTO_ABORTIFHUNG, 2000, &answer);
+    return answer;
+  };
+  const std::wstring half(MaxHandOverChars / 2, L'p');
+  std::vector<DWORD_PTR> answers;
+  for (int i = 0; i < 2000; ++i) {
+    TArgs args{std::to_wstring(i), half};
+    for (int extra = 0; extra < 10; ++extra) args.push_back(L"unused");
+    answers.push_back(send({GetTickCount64() + 4000, args}));
+  }
+  std::vector<DWORD_PTR> expected(MaxPendingHandOvers, 1);
+  expected.resize(2000, 2); // busy: the later start waits
+  EXPECT_EQ(answers, expected);
+  EXPECT_EQ(send({GetTickCount64() + HandOverLimitMs + 60000, {L"far"}}), 0u) << "a deadline beyond the limit";
+  EXPECT_EQ(send({GetTickCount64() + 4000, {half, half + L"x"}}), 0u) << "too long";
+
+  recorder.acting = true;
+  first.Retry();
+  EXPECT_TRUE(PumpUntil([&] { return recorder.received.size() == MaxPendingHandOvers; }));
+  PumpUntil([] { return false; }, 300);
+  ASSERT_EQ(recorder.received.size(), MaxPendingHandOvers);
+  for (size_t i = 0; i < MaxPendingHandOvers; ++i) EXPECT_EQ(recorder.received[i], (TArgs{std::to_wstring(i), half}));
+}
+
+TEST_F(SingleInstance, ARequestTooLongToHandOverIsToldSoAtOnce) {
+  TSingleInstance first(dir + L"\\Quorvane.ini");
+  TRecorder recorder;
+  first.Listen(recorder);
+  TLater later(dir + L"\\Quorvane.ini", {L"Delphi 7", std::wstring(MaxHandOverChars, L'p')}, 5000);
+  EXPECT_TRUE(PumpUntil([&] { return later.done.load(); }));
+  EXPECT_EQ(later.result, THandOverResult::hoTooLong);
+  EXPECT_LT(later.took, 1000u);
+  PumpUntil([] { return false; }, 200);
+  EXPECT_TRUE(recorder.received.empty());
 }
 } // namespace
