@@ -16,17 +16,10 @@
 #include <iterator>
 
 #include "Cp932.h"
+#include "FuzzCheck.h"
 #include "SettingsExamples.h"
 #include "Utf8.h"
 #include "native/PosixTextFileSystem.h"
-
-#define QV_CHECK(condition)                                                                                            \
-  do {                                                                                                                 \
-    if (!(condition)) {                                                                                                \
-      std::fprintf(stderr, "check failed at line %d: %s\n", __LINE__, #condition);                                     \
-      std::abort();                                                                                                    \
-    }                                                                                                                  \
-  } while (0)
 
 namespace {
 struct TPlace {
