@@ -118,12 +118,14 @@ mkdir -p "$full/Quorvane"
 cp "$exe" "$full/Quorvane/Quorvane.exe"
 chmod 0755 "$full" "$full/Quorvane"
 chmod 0644 "$full/Quorvane/Quorvane.exe"
-# Ten pages exactly, in the program's form but without "Splash=0", which the save adds.
+# Ten pages exactly, in the program's form but without "Splash=0", which the save adds. Made
+# whole first and cut afterwards: a writer cut off by head would end the script (pipefail).
 {
   printf '[DelphiOption]\r\nNP=0\r\nHM=0\r\nHV=0\r\n\r\n[BootOption]\r\nActiveItemIndex=0\r\nLastUseIDE=\r\n\r\n'
   printf '[Path]\r\nBootSnd=\r\n\r\n[Actives]\r\n\x92\xca\x8f\xed\x8b\x4e\x93\xae\r\n'
   for n in $(seq 1 2000); do printf 'C:\\Work\\Project%04d\\P.dpr\r\n' "$n"; done
-} | head -c 40958 > "$full/Quorvane/Quorvane.ini"
+} > "$work/long.ini"
+head -c 40958 "$work/long.ini" > "$full/Quorvane/Quorvane.ini"
 printf '\r\n' >> "$full/Quorvane/Quorvane.ini"
 chmod 0666 "$full/Quorvane/Quorvane.ini"
 dd if=/dev/zero of="$full/fill" bs=4k 2>/dev/null || true
@@ -131,18 +133,19 @@ dd if=/dev/zero of="$full/fill" bs=1 oflag=append conv=notrunc 2>/dev/null || tr
 fullBefore=$(md5sum < "$full/Quorvane/Quorvane.ini")
 as_user wine "$full/Quorvane/Quorvane.exe" &
 pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Delphi $' | head -n 1)
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Delphi $' | head -n 1 || true)
+check "a full disk: the window shows" '[ -n "$wid" ]'
 sleep 0.5
-xdotool windowfocus --sync "$wid"
+[ -n "$wid" ] && timeout 20 xdotool windowfocus --sync "$wid" || true
 sleep 0.3
-xdotool key --delay 30 shift Escape
+timeout 20 xdotool key --delay 30 shift Escape || true
 box=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quorvane$' | head -n 1 || true)
 check "a full disk: the close shows a box" '[ -n "$box" ]'
 if [ -n "$box" ]; then
   sleep 0.5
-  xdotool windowfocus --sync "$box"
+  timeout 20 xdotool windowfocus --sync "$box" || true
   sleep 0.3
-  xdotool key --delay 30 shift Return
+  timeout 20 xdotool key --delay 30 shift Return || true
 fi
 for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 if kill -0 $pid 2>/dev/null; then echo "FAILED: the program did not end"; kill $pid; fail=1; fi
