@@ -96,7 +96,6 @@ void TLaunch::Run(TQuorvane& window) {
   if (!plan_.Error.empty()) throw Exception(plan_.Error);
   // This launch's boot sound has not started yet.
   window.Tag = 0;
-  const HWND active = GetActiveWindow();
   if (plan_.ShowSplash) {
     Application().CreateForm(ShowSplash);
     ShowSplash->Show();
@@ -106,9 +105,6 @@ void TLaunch::Run(TQuorvane& window) {
   {
     const TScreenCursor starting(IDC_APPSTARTING);
     if (!spawned_ && !spawnError_) Spawn();
-    // A picture takes no keys: Esc and the buttons stay with the window the user was in.
-    // After the start, which waits for nothing.
-    if (ShowSplash && active == window.Handle()) SetActiveWindow(active);
     if (spawned_) WaitForSpawned(plan_.Program, plan_.Parameters, info_, wmPoll, WatchIdeStartup);
   }
   if (ShowSplash) std::exchange(ShowSplash, nullptr)->Release();

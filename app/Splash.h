@@ -10,6 +10,8 @@ public:
   const wchar_t* ClassName() const override { return L"TShowSplash"; }
   // Owned by the main window: kept above it, and without a taskbar button of its own.
   void CreateParams(TCreateParams& params) override;
+  // Esc and the buttons stay with the main window while the picture shows.
+  bool ActivatesWhenShown() const override { return false; }
 
   TImage* SplashImage = nullptr;
 

@@ -123,6 +123,10 @@ void TForm::Show() {
     if (Position != TPosition::poDesigned) Center(Position == TPosition::poDesktopCenter);
   }
   if (Host) Host->Showing(*this);
+  if (!ActivatesWhenShown()) {
+    ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+    return;
+  }
   ShowWindow(Handle(), SW_SHOW);
   if (ActiveControl && ActiveControl->CanFocus())
     ActiveControl->SetFocus();

@@ -53,6 +53,9 @@ public:
   virtual const wchar_t* ClassName() const = 0;
   // Fills the creation parameters; overrides call this first, then change what they need.
   virtual void CreateParams(TCreateParams& params);
+  // Whether Show makes the form the active window. A picture that shows while the user works
+  // in another window does not: activating it would take that window's keys.
+  virtual bool ActivatesWhenShown() const { return true; }
 
   // Builds the window, then the controls (BuildControls), then fires OnCreate.
   void Create();

@@ -108,6 +108,19 @@ TEST_P(SplashWindow, StandsFromBeforeTheIdeStartsUntilItsWindowShows) {
     EXPECT_EQ(GetWindowLongW(splash, GWL_STYLE) & (WS_CAPTION | WS_BORDER | WS_THICKFRAME), 0);
     EXPECT_EQ(IdeCommandLines()[0], QuotedIde() + L" -ns ");
   }
+  if (row.fileWidth) {
+    // In front of the main window on the screen, and staying there while the IDE loads: the
+    // picture's one colour at its centre.
+    RECT r;
+    GetWindowRect(splash, &r);
+    HDC screen = GetDC(nullptr);
+    auto inFront = [&] {
+      return GetPixel(screen, (r.left + r.right) / 2, (r.top + r.bottom) / 2) == RGB(0x60, 0x60, 0x60);
+    };
+    EXPECT_TRUE(WaitFor(inFront, 2000)) << "the splash did not come in front";
+    EXPECT_FALSE(WaitFor([&] { return !inFront(); }, 1000)) << "the splash went behind the main window";
+    ReleaseDC(nullptr, screen);
+  }
   // Until the launcher ends: a splash only if one was chosen, and then until the IDE's window
   // shows (read after the splash: once shown, it stays so).
   while (Running()) {
