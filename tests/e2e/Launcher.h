@@ -15,6 +15,7 @@
 
 #include "FormSettingsPrinter.h"
 #include "SettingsExamples.h"
+#include "SystemError.h"
 #include "TestFiles.h"
 #include "TextFileSystem.h"
 #include "Utf8.h"
@@ -25,12 +26,9 @@ inline std::wstring WindowsPath(const char* unixPath) {
   return p;
 }
 
-// The system's text for an error code, for a failure's message.
+// A failure's reason: the error code and the system's words for it.
 inline std::string ErrorText(DWORD error) {
-  char text[256] = {};
-  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, sizeof text,
-                 nullptr);
-  return std::to_string(error) + " " + text;
+  return std::to_string(error) + " " + testing::PrintToString(SystemErrorText(error));
 }
 
 // Runs a command line and waits for it, a minute at most; its exit code. A program that cannot
