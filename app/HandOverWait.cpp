@@ -2,11 +2,21 @@
 
 #include <string>
 
+#include "Forms.h"
+
 namespace {
 const wchar_t* const WindowClass = L"QuorvaneHandOverWait";
 const wchar_t* const Message = L"開いている Quorvane が IDE の起動を終えるのを待っています。\n"
                                L"起動が終わると、この Quorvane が開きます。";
 const int GiveUpId = IDCANCEL;
+// Design pixels at 96 per inch.
+const RECT Client{0, 0, 360, 96}, TextPlace{12, 12, 348, 48}, ButtonPlace{236, 60, 348, 86};
+const DWORD Style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+RECT ScaledRect(const RECT& r, int pixelsPerInch) {
+  return {ScaleTo(r.left, pixelsPerInch), ScaleTo(r.top, pixelsPerInch), ScaleTo(r.right, pixelsPerInch),
+          ScaleTo(r.bottom, pixelsPerInch)};
+}
 } // namespace
 
 void THandOverWait::Create() {
@@ -21,30 +31,39 @@ void THandOverWait::Create() {
   wc.lpszClassName = WindowClass;
   RegisterClassExW(&wc);
 
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  auto px = [dpi](int design) { return MulDiv(design, dpi, 96); };
-  font_.Height = -px(12);
-
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  RECT r{0, 0, px(360), px(96)};
-  AdjustWindowRectEx(&r, style, FALSE, 0);
+  int dpi = StartPixelsPerInch(nullptr);
+  RECT r = ScaledRect(Client, dpi);
+  ClientToWindowRect(r, Style, 0, dpi);
   const int width = r.right - r.left, height = r.bottom - r.top;
   const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2, top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  window_.reset(CreateWindowExW(0, WindowClass, L"Quorvane", style, left < 0 ? 0 : left, top < 0 ? 0 : top, width,
+  window_.reset(CreateWindowExW(0, WindowClass, L"Quorvane", Style, left < 0 ? 0 : left, top < 0 ? 0 : top, width,
                                 height, nullptr, nullptr, instance, this));
   if (!window_) return;
-  const HWND text = CreateWindowExW(0, L"STATIC", Message, WS_CHILD | WS_VISIBLE | SS_NOPREFIX, px(12), px(12), px(336),
-                                    px(36), window_.get(), nullptr, instance, nullptr);
-  const HWND button =
-      CreateWindowExW(0, L"BUTTON", L"待つのをやめる(&C)", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                      px(236), px(60), px(112), px(26), window_.get(), HMENU(INT_PTR(GiveUpId)), instance, nullptr);
-  for (HWND child : {text, button}) SendMessageW(child, WM_SETFONT, WPARAM(font_.Handle()), FALSE);
+  text_ = CreateWindowExW(0, L"STATIC", Message, WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0, window_.get(), nullptr,
+                          instance, nullptr);
+  button_ = CreateWindowExW(0, L"BUTTON", L"待つのをやめる(&C)", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                            0, 0, 0, 0, window_.get(), HMENU(INT_PTR(GiveUpId)), instance, nullptr);
+  // Made on a monitor of another density than the screen's: laid out at that one.
+  if (const int made = MadePixelsPerInch(window_.get(), dpi); made != dpi) {
+    dpi = made;
+    r = ScaledRect(Client, dpi);
+    ClientToWindowRect(r, Style, 0, dpi);
+    SetWindowPos(window_.get(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+  }
+  LayOut(dpi);
   ShowWindow(window_.get(), SW_SHOWNORMAL);
   SetForegroundWindow(window_.get());
-  SetFocus(button);
+  SetFocus(button_);
   UpdateWindow(window_.get());
+}
+
+void THandOverWait::LayOut(int pixelsPerInch) {
+  font_.Height = -ScaleTo(12, pixelsPerInch);
+  for (const auto& [child, design] : {std::pair{text_, TextPlace}, std::pair{button_, ButtonPlace}}) {
+    const RECT p = ScaledRect(design, pixelsPerInch);
+    MoveWindow(child, p.left, p.top, p.right - p.left, p.bottom - p.top, TRUE);
+    SendMessageW(child, WM_SETFONT, WPARAM(font_.Handle()), TRUE);
+  }
 }
 
 bool THandOverWait::Busy() {
@@ -69,6 +88,13 @@ LRESULT CALLBACK THandOverWait::WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM
     return 0;
   case WM_CLOSE:
     if (self) self->gaveUp_ = true;
+    return 0;
+  case WM_DPICHANGED:
+    if (self) {
+      self->LayOut(HIWORD(wp));
+      const RECT& r = *reinterpret_cast<const RECT*>(lp);
+      SetWindowPos(wnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     return 0;
   }
   return DefWindowProcW(wnd, msg, wp, lp);

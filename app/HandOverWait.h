@@ -19,8 +19,11 @@ public:
 private:
   static LRESULT CALLBACK WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
   void Create();
+  // The text and the button at a density, in the font of that density.
+  void LayOut(int pixelsPerInch);
 
   TScopedWindow window_;
+  HWND text_ = nullptr, button_ = nullptr;
   TFont font_;
   bool gaveUp_ = false;
 };

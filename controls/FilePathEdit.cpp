@@ -22,7 +22,7 @@ const int StdImages = 15;                     // in IDB_STD_SMALL_COLOR
 const int HistAddToFavorites = StdImages + 3; // HIST_ADDTOFAVORITES, after those 15
 const wchar_t* const FolderCaption = L"フォルダを選択してください。";
 
-int PointsToPixels(int points) { return -MulDiv(points, ScreenPixelsPerInch(), 72); }
+int PointsToPixels(int points, int pixelsPerInch) { return -MulDiv(points, pixelsPerInch, 72); }
 
 // Pictures of ours where the system has no standard toolbar images: an opened folder for a
 // file to open, a closed one for a folder to choose.
@@ -89,7 +89,7 @@ TFilePathEdit::~TFilePathEdit() {
 }
 
 void TFilePathEdit::MakeButton() {
-  const int width = GetSystemMetrics(SM_CXVSCROLL);
+  const int width = SystemMetricAt(SM_CXVSCROLL, PixelsPerInch());
   PlaceNextChild(ClientWidth() - width, 0, width, ClientHeight());
   button_ = std::make_unique<TSpeedButton>(this);
   button_->Cursor = TCursor::crArrow;
@@ -139,7 +139,7 @@ int TFilePathEdit::GlyphIndex(int picture) {
   switch (picture) {
   case 0:
   case 1: {
-    canvas.Font.Height = PointsToPixels(picture == 0 ? 9 : 7);
+    canvas.Font.Height = PointsToPixels(picture == 0 ? 9 : 7, PixelsPerInch());
     RECT r{0, 1, GlyphSize, GlyphSize};
     canvas.DrawText(picture == 0 ? L"…" : L"▼", r, DT_CENTER | DT_VCENTER);
     break;
@@ -163,6 +163,18 @@ void TFilePathEdit::DrawGlyph() {
   glyph.Canvas().FillRect(all);
   glyphs_.Draw(glyph.Canvas().Handle(), 0, 0, index, Enabled());
   button_->GlyphChanged();
+}
+
+// The button is as wide as a scroll bar at the new density, and the glyphs' marks are drawn at it.
+void TFilePathEdit::DensityChanged() {
+  if (!button_) return;
+  const int width = SystemMetricAt(SM_CXVSCROLL, PixelsPerInch());
+  button_->SetBounds(ClientWidth() - width, 0, width, ClientHeight());
+  ImageList_RemoveAll(glyphs_.Handle());
+  glyphIndex_.fill(-1);
+  DrawGlyph();
+  Realign();
+  UpdateEditRect();
 }
 
 void TFilePathEdit::SetFaultColor(TColor color) {

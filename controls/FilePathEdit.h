@@ -81,6 +81,7 @@ protected:
   virtual void KeyDown(WORD& key, TShiftState shift);
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
   void Notify(WORD code) override;
+  void DensityChanged() override;
 
 private:
   void MakeButton();

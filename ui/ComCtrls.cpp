@@ -16,8 +16,12 @@ RECT TPageControl::AlignArea() const {
   // The display area below the tab row, as the layout was designed: the pages come out the
   // same size whatever height the tab row takes with the font.
   RECT r = TControl::AlignArea();
-  return {r.left + ScaleToScreen(4), r.top + ScaleToScreen(24), r.right - ScaleToScreen(4),
-          r.bottom - ScaleToScreen(3)};
+  return {r.left + Scale(4), r.top + Scale(24), r.right - Scale(4), r.bottom - Scale(3)};
+}
+
+void TPageControl::DensityChanged() {
+  const RECT area = AlignArea();
+  for (TTabSheet* page : pages_) page->SetBounds(area.left, area.top, area.right - area.left, area.bottom - area.top);
 }
 
 TTabSheet* TPageControl::AddPage(const std::wstring& caption, int imageIndex) {

@@ -32,6 +32,8 @@ public:
 protected:
   LRESULT NotifyEx(NMHDR* header) override;
   RECT AlignArea() const override;
+  // The pages take the display area at the new density, as when they were added.
+  void DensityChanged() override;
 
 private:
   std::vector<TTabSheet*> pages_;

@@ -38,7 +38,30 @@ int ScreenPixelsPerInch() {
   return ppi;
 }
 
-int ScaleToScreen(int designPixels) { return MulDiv(designPixels, ScreenPixelsPerInch(), 96); }
+int ScaleToScreen(int designPixels) { return ScaleTo(designPixels, ScreenPixelsPerInch()); }
+
+namespace {
+// Windows 10 (1607) and later know a density for each monitor; the program runs on earlier
+// ones too, so the calls are looked up rather than linked.
+template <class F> F User32Call(const char* name) {
+  return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+} // namespace
+
+int WindowPixelsPerInch(HWND wnd) {
+  static const auto call = User32Call<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+  return call ? int(call(wnd)) : 0;
+}
+
+void ClientToWindowRect(RECT& r, DWORD style, DWORD exStyle, int pixelsPerInch) {
+  static const auto call = User32Call<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+  if (!call || !call(&r, style, FALSE, exStyle, UINT(pixelsPerInch))) AdjustWindowRectEx(&r, style, FALSE, exStyle);
+}
+
+int SystemMetricAt(int index, int pixelsPerInch) {
+  static const auto call = User32Call<int(WINAPI*)(int, UINT)>("GetSystemMetricsForDpi");
+  return call ? call(index, UINT(pixelsPerInch)) : MulDiv(GetSystemMetrics(index), pixelsPerInch, ScreenPixelsPerInch());
+}
 
 bool IsAccel(wchar_t ch, const std::wstring& caption) {
   for (size_t i = 0; i + 1 < caption.size(); ++i) {
@@ -59,12 +82,27 @@ TControl::TControl(TControl* parent) : parent_(parent) {
   if (parent_->hasNextChild_) {
     parent_->hasNextChild_ = false;
     TakePlace(parent_->nextChild_);
+    hasDesign96_ = parent_->nextByDesign_;
+    design96_ = parent_->nextChild96_;
   }
 }
 
 void TControl::PlaceNextChild(int left, int top, int width, int height) {
   nextChild_ = {left, top, left + width, top + height};
   hasNextChild_ = true;
+  nextByDesign_ = false;
+}
+
+void TControl::PlaceNextChildByDesign(int left, int top, int width, int height) {
+  PlaceNextChild(Scale(left), Scale(top), Scale(width), Scale(height));
+  nextChild96_ = {left, top, left + width, top + height};
+  nextByDesign_ = true;
+}
+
+int TControl::PixelsPerInch() const {
+  const TControl* root = this;
+  while (root->parent_) root = root->parent_;
+  return root->pixelsPerInch_ ? root->pixelsPerInch_ : ScreenPixelsPerInch();
 }
 
 TControl::~TControl() {
@@ -202,7 +240,9 @@ LRESULT TControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void TControl::SetDesignBounds(int left, int top, int width, int height) {
-  SetBounds(ScaleToScreen(left), ScaleToScreen(top), ScaleToScreen(width), ScaleToScreen(height));
+  SetBounds(Scale(left), Scale(top), Scale(width), Scale(height));
+  design96_ = {left, top, left + width, top + height};
+  hasDesign96_ = true;
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -238,6 +278,32 @@ void MoveTo(HWND wnd, const RECT& r) {
 } // namespace
 
 void TControl::PlaceByDesign() { MoveTo(handle_, design_); }
+
+void TControl::TakeDensity() {
+  std::vector<TControl*> placed;
+  TakeDesignPlace(placed);
+  // As after the controls were made: each container lays its children out for its size.
+  for (TControl* c : placed)
+    if (!c->children_.empty()) c->Realign();
+}
+
+// The order of the controls' making: a child takes its place inside a parent that stands at its
+// own design place, so that the anchors measure from the same start.
+void TControl::TakeDesignPlace(std::vector<TControl*>& placed) {
+  if (parent_ && handle_) {
+    if (hasDesign96_) {
+      const int ppi = PixelsPerInch();
+      const RECT& d = design96_;
+      const int left = ScaleTo(d.left, ppi), top = ScaleTo(d.top, ppi);
+      TakePlace({left, top, left + ScaleTo(d.right - d.left, ppi), top + ScaleTo(d.bottom - d.top, ppi)});
+      PlaceByDesign();
+    }
+    if (const TFont* font = Root()->ControlFont()) SetFont(*font);
+  }
+  if (handle_) DensityChanged();
+  placed.push_back(this);
+  for (TControl* c : children_) c->TakeDesignPlace(placed);
+}
 
 RECT TControl::AlignArea() const {
   RECT r{};

@@ -24,9 +24,19 @@ enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 }
 using TAnchors = unsigned;
 enum class TAlign { alNone, alBottom, alClient, alRight };
 
-// Pixels per inch of the screen, and design pixels (at 96) scaled to it.
+// Pixels per inch of the screen (the system's density), and design pixels (at 96) scaled to it.
 int ScreenPixelsPerInch();
 int ScaleToScreen(int designPixels);
+// Design pixels (at 96 per inch) at a density.
+inline int ScaleTo(int designPixels, int pixelsPerInch) { return MulDiv(designPixels, pixelsPerInch, 96); }
+// The density Windows gives the window (its monitor's, for a program aware of each monitor);
+// 0 where Windows cannot tell (before Windows 10).
+int WindowPixelsPerInch(HWND wnd);
+// The window rectangle around a client rectangle at a density: the frame is the frame of that
+// density, which on a monitor of another density than the system's is not the system's.
+void ClientToWindowRect(RECT& r, DWORD style, DWORD exStyle, int pixelsPerInch);
+// A system metric (GetSystemMetrics' index) at a density.
+int SystemMetricAt(int index, int pixelsPerInch);
 
 // Calls visit for every top-level window of the calling thread, the topmost first.
 void ForEachThreadWindow(const std::function<void(HWND)>& visit);
@@ -65,11 +75,15 @@ public:
   // rather than at no size and moved, which under Wine costs a trip to the server and a round
   // of messages, and makes a drop-down combo box a pixel taller than asked.
   void PlaceNextChild(int left, int top, int width, int height);
+  // The same in design pixels at 96 per inch: the child keeps them, to take its place again
+  // at another density.
+  void PlaceNextChildByDesign(int left, int top, int width, int height);
   // Whether the control has a place of its own (given at creation or set since).
   bool HasBounds() const { return hasDesign_; }
   // Design geometry in pixels at 96 per inch, relative to the parent's client area.
   void SetDesignBounds(int left, int top, int width, int height);
-  // The same in screen pixels, for sizes the system gives (a scroll bar's width, say).
+  // The same in screen pixels, for sizes the system gives (a scroll bar's width, say). A control
+  // placed so gives its place again in DensityChanged.
   void SetBounds(int left, int top, int width, int height);
   RECT BoundsRect() const; // current, in the parent's client coordinates
   int ClientWidth() const;
@@ -131,6 +145,15 @@ public:
   // Lays the children out for the current client size by Align and Anchors.
   void Realign();
 
+  // Pixels per inch of the form the control is on (the screen's outside a form), and design
+  // pixels at 96 per inch scaled to it.
+  int PixelsPerInch() const;
+  int Scale(int designPixels) const { return ScaleTo(designPixels, PixelsPerInch()); }
+  // Told, once the control took its design place and the form's font at a new density and
+  // before its children do, so that it redoes what it sized itself (item heights, places the
+  // system's metrics or its text give).
+  virtual void DensityChanged() {}
+
 protected:
   // Creates the window of a system class (subclassed) or of one of ours.
   void CreateHandle(const wchar_t* windowClass, DWORD style, DWORD exStyle, const std::wstring& text = L"");
@@ -145,6 +168,10 @@ protected:
   virtual bool DrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
   // The area in which the children are aligned (a page control's display area, say).
   virtual RECT AlignArea() const;
+  // Every control below this one, this one first, takes its design place and the form's font
+  // at the form's density, the way it took them when it was made; then the containers lay
+  // their children out again. The form sets the density and its size first.
+  void TakeDensity();
   // Registers one of our window classes, named after the control class.
   static const wchar_t* RegisterOwnClass(const wchar_t* name, UINT style, int backgroundColor, HICON icon);
 
@@ -157,6 +184,7 @@ private:
   bool HoldsFocus() const;
   void PlaceByDesign();
   void TakePlace(const RECT& bounds);
+  void TakeDesignPlace(std::vector<TControl*>& placed);
   TControl* Root();
   TControl* parent_;
   std::vector<TControl*> children_;
@@ -166,6 +194,12 @@ private:
   RECT design_{};       // scaled
   SIZE parentDesign_{}; // the parent's align area when the design bounds were set
   bool hasDesign_ = false;
-  RECT nextChild_{};
-  bool hasNextChild_ = false;
+  RECT design96_{}; // at 96 per inch, when the place came as design pixels
+  bool hasDesign96_ = false;
+  RECT nextChild_{}, nextChild96_{};
+  bool hasNextChild_ = false, nextByDesign_ = false;
+
+protected:
+  // The form's density; set on the form only.
+  int pixelsPerInch_ = 0;
 };

@@ -10,6 +10,7 @@
 namespace {
 
 TFormHost* Host = nullptr;
+int StartDensity = 0;
 
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 
@@ -32,6 +33,19 @@ void CollectPushButtons(TControl* c, std::vector<TControl*>& out) {
 } // namespace
 
 void SetFormHost(TFormHost* host) { Host = host; }
+void SetStartPixelsPerInch(int pixelsPerInch) { StartDensity = pixelsPerInch; }
+
+int StartPixelsPerInch(HWND owner) {
+  if (StartDensity > 0) return StartDensity;
+  if (const TForm* form = owner ? TForm::FromWindow(owner) : nullptr) return form->PixelsPerInch();
+  return ScreenPixelsPerInch();
+}
+
+int MadePixelsPerInch(HWND wnd, int started) {
+  if (StartDensity > 0) return StartDensity;
+  const int actual = WindowPixelsPerInch(wnd);
+  return actual > 0 ? actual : started;
+}
 
 void DispatchToForms(MSG& msg) {
   CallHandler([&] {
@@ -68,8 +82,8 @@ void TForm::CreateParams(TCreateParams& params) {
     break;
   }
   params.ExStyle |= WS_EX_CONTROLPARENT;
-  RECT r{0, 0, ScaleToScreen(DesignClientWidth), ScaleToScreen(DesignClientHeight)};
-  AdjustWindowRectEx(&r, params.Style, FALSE, params.ExStyle);
+  RECT r{0, 0, Scale(DesignClientWidth), Scale(DesignClientHeight)};
+  ClientToWindowRect(r, params.Style, params.ExStyle, PixelsPerInch());
   params.Width = r.right - r.left;
   params.Height = r.bottom - r.top;
   // Made where the first show puts it, so that showing it moves nothing.
@@ -82,7 +96,8 @@ void TForm::CreateParams(TCreateParams& params) {
 }
 
 void TForm::Create() {
-  Font.Height = ScaleToScreen(Font.Height);
+  designFontHeight_ = Font.Height;
+  pixelsPerInch_ = StartPixelsPerInch(Host ? Host->OwnerFor(*this) : nullptr);
   TCreateParams p;
   CreateParams(p);
   HICON icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
@@ -90,6 +105,12 @@ void TForm::Create() {
   HWND wnd = CreateWindowExW(p.ExStyle, cls, p.Caption.c_str(), p.Style, p.X, p.Y, p.Width, p.Height, p.WndParent,
                              nullptr, GetModuleHandleW(nullptr), static_cast<TControl*>(this));
   if (!wnd) throw Exception(L"ウィンドウを作成できません: " + std::wstring(ClassName()));
+  // Made on a monitor of another density than the one guessed: laid out at that one from the start.
+  if (const int made = MadePixelsPerInch(wnd, pixelsPerInch_); made != pixelsPerInch_) {
+    pixelsPerInch_ = made;
+    SizeToDesign();
+  }
+  Font.Height = Scale(designFontHeight_);
   BuildControls();
   if (OnCreate) CallHandler([&] { OnCreate(this); });
 }
@@ -110,8 +131,29 @@ void TForm::AdjustToChildren() {
     extent.bottom = std::max(extent.bottom, r.bottom);
   }
   RECT w = extent;
-  AdjustWindowRectEx(&w, GetWindowLongW(Handle(), GWL_STYLE), FALSE, GetWindowLongW(Handle(), GWL_EXSTYLE));
+  ClientToWindowRect(w, GetWindowLongW(Handle(), GWL_STYLE), GetWindowLongW(Handle(), GWL_EXSTYLE), PixelsPerInch());
   SetWindowPos(Handle(), nullptr, 0, 0, w.right - w.left, w.bottom - w.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::SizeToDesign() {
+  RECT w{0, 0, Scale(DesignClientWidth), Scale(DesignClientHeight)};
+  ClientToWindowRect(w, GetWindowLongW(Handle(), GWL_STYLE), GetWindowLongW(Handle(), GWL_EXSTYLE), PixelsPerInch());
+  SetWindowPos(Handle(), nullptr, 0, 0, w.right - w.left, w.bottom - w.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::ChangeDensity(int pixelsPerInch, const RECT& window) {
+  if (pixelsPerInch <= 0) return;
+  pixelsPerInch_ = pixelsPerInch;
+  Font.Height = Scale(designFontHeight_);
+  // From the size the form was made at, so that every control lands where a form made at this
+  // density puts it; the anchors then follow the window to the place asked for.
+  SizeToDesign();
+  TakeDensity();
+  if (AutoSize && shownOnce_) AdjustToChildren();
+  const UINT keepSize = AutoSize ? SWP_NOSIZE : 0;
+  SetWindowPos(Handle(), nullptr, window.left, window.top, window.right - window.left, window.bottom - window.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | keepSize);
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void TForm::Show() {
@@ -284,6 +326,10 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   case WM_ENABLE:
     if (wp && OnEnable) OnEnable(this);
     break;
+  case WM_DPICHANGED:
+    // The density comes with the message: Windows sends it on a move to a monitor of another one.
+    ChangeDensity(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
+    return 0;
   case WM_ACTIVATE:
     // Give the focus back to the control that had it when the window was left, or, when that
     // one was disabled or hidden meanwhile (a button that a question's answer disabled), to

@@ -32,6 +32,15 @@ protected:
 // Installs the host of every form; nullptr for none.
 void SetFormHost(TFormHost* host);
 
+// The density every window of ours made from now on starts at, as on a monitor of that density;
+// 0 (the default): its owner's, else the one Windows gives it. Wine has one density for all.
+void SetStartPixelsPerInch(int pixelsPerInch);
+// The density a window is made at: the one set, else its owner form's, else the screen's.
+int StartPixelsPerInch(HWND owner);
+// The density of a window just made at started: the one Windows gives it (its monitor's), unless
+// one was set.
+int MadePixelsPerInch(HWND wnd, int started);
+
 // One message through the keyboard handling of the form it is for, then to its window, with
 // the error box for a failing handler.
 void DispatchToForms(MSG& msg);
@@ -84,6 +93,9 @@ public:
   int ShowModal();
   // Resizes the window so that its client area fits the children (AutoSize).
   void AdjustToChildren();
+  // Lays the form out at another density, as if it had been made at it, then gives the window
+  // the place asked for (an AutoSize form keeps its own size there).
+  void ChangeDensity(int pixelsPerInch, const RECT& window);
 
   // Keyboard handling before the focused control sees the message; true when taken.
   bool PreTranslateMessage(MSG& msg);
@@ -118,6 +130,9 @@ private:
   // Moves the focus on from a control that can no longer hold it, as a dialog does.
   void SelectNextFrom(TControl* from);
   void Center(bool desktop);
+  // The window's client area at the design size, at the form's density.
+  void SizeToDesign();
+  int designFontHeight_ = 0;
   bool shownOnce_ = false;
   bool modal_ = false;
   bool destroyed_ = false;

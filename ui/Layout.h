@@ -132,8 +132,7 @@ template <class F, size_t N> void BuildLayout(F& form, const TLayoutRow<F> (&row
   };
   for (const auto& row : rows) {
     TControl* parent = find(row.Parent);
-    parent->PlaceNextChild(ScaleToScreen(row.Left), ScaleToScreen(row.Top), ScaleToScreen(row.Width),
-                           ScaleToScreen(row.Height));
+    parent->PlaceNextChildByDesign(row.Left, row.Top, row.Width, row.Height);
     TControl* c = row.Make(form, parent, row);
     c->Name = row.Name;
     c->Tag = row.Settings.Tag;

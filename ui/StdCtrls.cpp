@@ -192,13 +192,15 @@ bool TRadioGroup::MoveSelection(TControl* from, int step) {
   return false;
 }
 
-TListBox::TListBox(TControl* parent, int itemHeight) : TControl(parent) {
+TListBox::TListBox(TControl* parent, int itemHeight) : TControl(parent), itemHeight_(itemHeight) {
   CreateHandle(L"LISTBOX",
                WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
                    LBS_NOINTEGRALHEIGHT,
                WS_EX_CLIENTEDGE);
-  SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, ScaleToScreen(itemHeight));
+  DensityChanged();
 }
+
+void TListBox::DensityChanged() { SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, Scale(itemHeight_)); }
 
 // The style alone takes the drops: DragAcceptFiles would load the shell at start-up.
 void TListBox::AcceptFiles(bool on) {
@@ -467,13 +469,15 @@ void TListBox::HideHint() {
   hintTop_ = -1;
 }
 
-TComboBox::TComboBox(TControl* parent, int height) : TControl(parent) {
+TComboBox::TComboBox(TControl* parent, int height) : TControl(parent), height_(height) {
   CreateHandle(L"COMBOBOX", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0);
-  // The closed box is as high as the layout says; the list below it shows eight rows.
-  const int selection = ScaleToScreen(height) - 6;
-  SendMessageW(Handle(), CB_SETITEMHEIGHT, WPARAM(-1), selection);
+  DensityChanged();
+  // The list below the closed box shows eight rows.
   SendMessageW(Handle(), CB_SETMINVISIBLE, 8, 0);
 }
+
+// The closed box is as high as the layout says, whatever height the font would give it.
+void TComboBox::DensityChanged() { SendMessageW(Handle(), CB_SETITEMHEIGHT, WPARAM(-1), Scale(height_) - 6); }
 
 std::wstring TComboBox::Item(int index) const {
   const LRESULT len = SendMessageW(Handle(), CB_GETLBTEXTLEN, WPARAM(index), 0);
@@ -530,6 +534,12 @@ LRESULT TPanel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 TImage::TImage(TControl* parent) : TControl(parent) {
   CreateHandle(RegisterOwnClass(L"TImage", CS_HREDRAW | CS_VREDRAW, -1, nullptr), WS_VISIBLE, 0);
+}
+
+void TImage::DensityChanged() {
+  if (!AutoSize || Picture.Empty()) return;
+  const RECT r = BoundsRect();
+  SetBounds(r.left, r.top, Picture.Width(), Picture.Height());
 }
 
 void TImage::PictureChanged() {

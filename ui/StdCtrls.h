@@ -79,6 +79,7 @@ public:
   // Arrow keys move the selection between the buttons, as in a dialog.
   bool MoveSelection(TControl* from, int step);
   void ArrangeButtons();
+  void DensityChanged() override { ArrangeButtons(); }
 
 protected:
   // The places of count buttons, top to bottom.
@@ -160,6 +161,8 @@ private:
   void UserSelects(int index);
   void TypeToFind(wchar_t ch, DWORD time);
   void DrawItemOnCanvas(const DRAWITEMSTRUCT& item, std::exception_ptr& failed);
+  void DensityChanged() override;
+  int itemHeight_; // design pixels
   std::vector<std::wstring> items_;
   bool drawFailed_ = false; // a draw handler failed and was shown once
   std::wstring typed_;
@@ -190,6 +193,10 @@ public:
 
 protected:
   void Notify(WORD code) override;
+  void DensityChanged() override;
+
+private:
+  int height_; // design pixels
 };
 
 // The first item equal to text as a whole, as the system compares text without regard to case;
@@ -219,6 +226,8 @@ public:
   bool AutoSize = false;
   // Call after loading the picture: sizes the control to it when AutoSize is on, repaints.
   void PictureChanged();
+  // A picture keeps its own size at every density.
+  void DensityChanged() override;
 
 protected:
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
