@@ -230,7 +230,7 @@ LRESULT TControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     break;
   }
   case WM_SIZE:
-    if (!children_.empty()) Realign();
+    if (!children_.empty() && !Root()->layoutHeld_) Realign();
     break;
   case WM_SETFOCUS:
     if (TControl* root = Root(); root != this) root->FocusChanged(this);
@@ -279,9 +279,10 @@ void MoveTo(HWND wnd, const RECT& r) {
 
 void TControl::PlaceByDesign() { MoveTo(handle_, design_); }
 
-void TControl::TakeDensity() {
+void TControl::TakeDensity(bool smaller) {
   std::vector<TControl*> placed;
-  TakeDesignPlace(placed);
+  TakeDesignPlace(placed, smaller);
+  Root()->layoutHeld_ = false;
   // As after the controls were made: each container lays its children out for its size.
   for (TControl* c : placed)
     if (!c->children_.empty()) c->Realign();
@@ -289,7 +290,11 @@ void TControl::TakeDensity() {
 
 // The order of the controls' making: a child takes its place inside a parent that stands at its
 // own design place, so that the anchors measure from the same start.
-void TControl::TakeDesignPlace(std::vector<TControl*>& placed) {
+// A control whose contents may overflow on the way (a tab row that would grow a scroll arrow)
+// takes the font first when it shrinks, its size first when it grows.
+void TControl::TakeDesignPlace(std::vector<TControl*>& placed, bool smaller) {
+  const TFont* font = parent_ && handle_ ? Root()->ControlFont() : nullptr;
+  if (font && smaller) SetFont(*font);
   if (parent_ && handle_) {
     if (hasDesign96_) {
       const int ppi = PixelsPerInch();
@@ -298,11 +303,11 @@ void TControl::TakeDesignPlace(std::vector<TControl*>& placed) {
       TakePlace({left, top, left + ScaleTo(d.right - d.left, ppi), top + ScaleTo(d.bottom - d.top, ppi)});
       PlaceByDesign();
     }
-    if (const TFont* font = Root()->ControlFont()) SetFont(*font);
   }
+  if (font && !smaller) SetFont(*font);
   if (handle_) DensityChanged();
   placed.push_back(this);
-  for (TControl* c : children_) c->TakeDesignPlace(placed);
+  for (TControl* c : children_) c->TakeDesignPlace(placed, smaller);
 }
 
 RECT TControl::AlignArea() const {

@@ -170,8 +170,9 @@ protected:
   virtual RECT AlignArea() const;
   // Every control below this one, this one first, takes its design place and the form's font
   // at the form's density, the way it took them when it was made; then the containers lay
-  // their children out again. The form sets the density and its size first.
-  void TakeDensity();
+  // their children out again. The form sets the density and its size first; smaller: the new
+  // density is below the old.
+  void TakeDensity(bool smaller);
   // Registers one of our window classes, named after the control class.
   static const wchar_t* RegisterOwnClass(const wchar_t* name, UINT style, int backgroundColor, HICON icon);
 
@@ -184,7 +185,7 @@ private:
   bool HoldsFocus() const;
   void PlaceByDesign();
   void TakePlace(const RECT& bounds);
-  void TakeDesignPlace(std::vector<TControl*>& placed);
+  void TakeDesignPlace(std::vector<TControl*>& placed, bool smaller);
   TControl* Root();
   TControl* parent_;
   std::vector<TControl*> children_;
@@ -202,4 +203,8 @@ private:
 protected:
   // The form's density; set on the form only.
   int pixelsPerInch_ = 0;
+  // Set on the form while its controls take a new density: they are placed one by one, parents
+  // first, and a size change on the way lays out nothing (a tab row shrunk before its font would
+  // grow a scroll arrow, a label would measure in the old font). TakeDensity ends it.
+  bool layoutHeld_ = false;
 };

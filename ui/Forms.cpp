@@ -143,12 +143,14 @@ void TForm::SizeToDesign() {
 
 void TForm::ChangeDensity(int pixelsPerInch, const RECT& window) {
   if (pixelsPerInch <= 0) return;
+  const bool smaller = pixelsPerInch < PixelsPerInch();
   pixelsPerInch_ = pixelsPerInch;
   Font.Height = Scale(designFontHeight_);
   // From the size the form was made at, so that every control lands where a form made at this
   // density puts it; the anchors then follow the window to the place asked for.
+  layoutHeld_ = true;
   SizeToDesign();
-  TakeDensity();
+  TakeDensity(smaller);
   if (AutoSize && shownOnce_) AdjustToChildren();
   const UINT keepSize = AutoSize ? SWP_NOSIZE : 0;
   SetWindowPos(Handle(), nullptr, window.left, window.top, window.right - window.left, window.bottom - window.top,
