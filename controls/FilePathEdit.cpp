@@ -165,13 +165,16 @@ void TFilePathEdit::DrawGlyph() {
   button_->GlyphChanged();
 }
 
-// The button is as wide as a scroll bar at the new density, and the glyphs' marks are drawn at it.
+// The button is as wide as a scroll bar at the new density, and the marks drawn in text ("…",
+// "▼") are drawn again at it; the system's pictures keep their size.
 void TFilePathEdit::DensityChanged() {
   if (!button_) return;
   const int width = SystemMetricAt(SM_CXVSCROLL, PixelsPerInch());
   button_->SetBounds(ClientWidth() - width, 0, width, ClientHeight());
-  ImageList_RemoveAll(glyphs_.Handle());
-  glyphIndex_.fill(-1);
+  if (glyphIndex_[0] >= 0 || glyphIndex_[1] >= 0) {
+    ImageList_RemoveAll(glyphs_.Handle());
+    glyphIndex_.fill(-1);
+  }
   DrawGlyph();
   Realign();
   UpdateEditRect();

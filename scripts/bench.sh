@@ -4,6 +4,7 @@
 #   scripts/bench.sh RegistryBench [rounds]
 #   scripts/bench.sh StartupBench [rounds] [another Quorvane.exe to compare] [start-up-only]
 #   scripts/bench.sh WindowSettingsBench [rounds]
+#   scripts/bench.sh DensityBench [rounds]
 #   scripts/bench.sh LaunchBench [runs]
 #   scripts/bench.sh DirectStartBench [runs]
 #   scripts/bench.sh RemoveMissingBench
