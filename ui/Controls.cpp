@@ -282,7 +282,6 @@ void TControl::PlaceByDesign() { MoveTo(handle_, design_); }
 void TControl::TakeDensity(bool smaller) {
   std::vector<TControl*> placed;
   TakeDesignPlace(placed, smaller);
-  Root()->layoutHeld_ = false;
   // As after the controls were made: each container lays its children out for its size.
   for (TControl* c : placed)
     if (!c->children_.empty()) c->Realign();

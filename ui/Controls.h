@@ -205,6 +205,6 @@ protected:
   int pixelsPerInch_ = 0;
   // Set on the form while its controls take a new density: they are placed one by one, parents
   // first, and a size change on the way lays out nothing (a tab row shrunk before its font would
-  // grow a scroll arrow, a label would measure in the old font). TakeDensity ends it.
+  // grow a scroll arrow, a label would measure in the old font).
   bool layoutHeld_ = false;
 };

@@ -148,9 +148,18 @@ void TForm::ChangeDensity(int pixelsPerInch, const RECT& window) {
   Font.Height = Scale(designFontHeight_);
   // From the size the form was made at, so that every control lands where a form made at this
   // density puts it; the anchors then follow the window to the place asked for.
-  layoutHeld_ = true;
-  SizeToDesign();
-  TakeDensity(smaller);
+  {
+    // Released whatever happens, or no later size change would lay the form out again.
+    struct THold {
+      bool& held;
+      explicit THold(bool& h) : held(h) { held = true; }
+      ~THold() { held = false; }
+      THold(const THold&) = delete;
+      THold& operator=(const THold&) = delete;
+    } hold(layoutHeld_);
+    SizeToDesign();
+    TakeDensity(smaller);
+  }
   if (AutoSize && shownOnce_) AdjustToChildren();
   const UINT keepSize = AutoSize ? SWP_NOSIZE : 0;
   SetWindowPos(Handle(), nullptr, window.left, window.top, window.right - window.left, window.bottom - window.top,
