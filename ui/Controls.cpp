@@ -287,21 +287,19 @@ void TControl::TakeDensity(bool smaller) {
     if (!c->children_.empty()) c->Realign();
 }
 
-// The order of the controls' making: a child takes its place inside a parent that stands at its
-// own design place, so that the anchors measure from the same start.
-// A control whose contents may overflow on the way (a tab row that would grow a scroll arrow)
-// takes the font first when it shrinks, its size first when it grows.
+// In the order of the controls' making, so that a child takes its place inside a parent that
+// stands at its own design place and the anchors measure from the same start. A control whose
+// contents may overflow on the way (a tab row that would grow a scroll arrow) takes the font
+// first when it shrinks, its size first when it grows.
 void TControl::TakeDesignPlace(std::vector<TControl*>& placed, bool smaller) {
   const TFont* font = parent_ && handle_ ? Root()->ControlFont() : nullptr;
   if (font && smaller) SetFont(*font);
-  if (parent_ && handle_) {
-    if (hasDesign96_) {
-      const int ppi = PixelsPerInch();
-      const RECT& d = design96_;
-      const int left = ScaleTo(d.left, ppi), top = ScaleTo(d.top, ppi);
-      TakePlace({left, top, left + ScaleTo(d.right - d.left, ppi), top + ScaleTo(d.bottom - d.top, ppi)});
-      PlaceByDesign();
-    }
+  if (parent_ && handle_ && hasDesign96_) {
+    const int ppi = PixelsPerInch();
+    const RECT& d = design96_;
+    const int left = ScaleTo(d.left, ppi), top = ScaleTo(d.top, ppi);
+    TakePlace({left, top, left + ScaleTo(d.right - d.left, ppi), top + ScaleTo(d.bottom - d.top, ppi)});
+    PlaceByDesign();
   }
   if (font && !smaller) SetFont(*font);
   if (handle_) DensityChanged();
