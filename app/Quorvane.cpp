@@ -33,8 +33,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // The taskbar's identity, one per settings file, set before any window shows so that the
   // taskbar button and the jump list belong together. It needs setting only for a file away
   // from the program, found through the shell's application data folder: the shell is loaded
-  // by then, and setting the ID costs nothing more.
-  const std::wstring appId = TaskbarAppId(SystemFoldedPath(SettingsFile()), SystemFoldedPath(exe));
+  // by then, and setting the ID costs nothing more. The file beside the program, named as it
+  // was found, needs no folding to tell (Wine takes milliseconds for each).
+  const std::wstring appId = SettingsFile() == ChangeFileExt(exe, L".ini")
+                                 ? std::wstring()
+                                 : TaskbarAppId(SystemFoldedPath(SettingsFile()), SystemFoldedPath(exe));
   if (!appId.empty()) SetTaskbarAppId(appId);
   const TStartArguments request = StartRequest(GetCommandLineW());
 

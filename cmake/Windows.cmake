@@ -8,6 +8,11 @@ add_link_options(-Wl,--gc-sections $<$<CONFIG:Release>:-s>)
 # No link time in the headers: the same sources give the same bytes, so a release can be
 # checked against what the tests ran.
 add_link_options(-Wl,--no-insert-timestamp)
+# Sections at page boundaries in the file too: Wine then maps the program as it is, and only
+# the pages it touches count in its working set; with the linker's 512 it copies the whole
+# file, pictures and all, into memory at the start (about 650 KB of Quorvane's peak working
+# set).
+add_link_options(-Wl,--file-alignment=4096)
 # Programs with a wide entry point (wWinMain) link with -municode; the tests keep gtest's main.
 function(qv_wide_entry target)
   target_link_options(${target} PRIVATE -municode)

@@ -1,13 +1,18 @@
-// Start-up of Quorvane.exe against a bare program that shows one empty window, built the same
-// way: the time from creating the process to its main window being visible and painted, and
-// the peak working set, over several alternating runs. Then Quorvane.exe with 10,000 projects
-// in its settings file, half of whose files are missing, against the same list with every
-// file there: testing the files must not hold the window back. A second argument names
-// another build of Quorvane.exe (a tree before a change), measured in the same alternation.
+// Start-up of Quorvane.exe against the same window written as plain Win32 calls (FlatWindow,
+// the yardstick) and a bare program that shows one empty window, all built the same way: the
+// time from creating the process to its main window being visible and painted, and the peak
+// working set, over several runs whose order turns each round; and the libraries Quorvane has
+// loaded by the time its window shows that the plain window has not, and the other way round.
+// Then Quorvane.exe with 10,000 projects in its settings file, half of whose files are
+// missing, against the same list with every file there: testing the files must not hold the
+// window back. A second argument names another build of Quorvane.exe (a tree before a
+// change), measured in the same alternation; a third, "start-up-only", stops before the
+// projects.
 #include <windows.h>
 #include <psapi.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -28,9 +33,40 @@ std::wstring WindowsPath(const char* unixPath) {
 struct TRun {
   double Millis = -1;
   size_t PeakBytes = 0;
+  std::vector<std::wstring> Modules; // lower case file names, sorted
 };
 
-TRun Measure(const std::wstring& exe, const wchar_t* windowClass) {
+// The file names of the libraries the process has loaded.
+std::vector<std::wstring> LoadedModules(HANDLE process) {
+  std::vector<HMODULE> modules(512);
+  DWORD bytes = 0;
+  std::vector<std::wstring> names;
+  if (!EnumProcessModulesEx(process, modules.data(), DWORD(modules.size() * sizeof(HMODULE)), &bytes, LIST_MODULES_ALL))
+    return names;
+  modules.resize(std::min<size_t>(modules.size(), bytes / sizeof(HMODULE)));
+  for (HMODULE m : modules) {
+    wchar_t name[MAX_PATH];
+    if (!GetModuleBaseNameW(process, m, name, MAX_PATH)) continue;
+    CharLowerW(name);
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The names in a that b lacks, on one line.
+std::string Missing(const std::vector<std::wstring>& a, const std::vector<std::wstring>& b) {
+  std::vector<std::wstring> only;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(only));
+  std::string line;
+  for (const auto& n : only) {
+    if (!line.empty()) line += ' ';
+    for (wchar_t c : n) line += char(c);
+  }
+  return line.empty() ? "(none)" : line;
+}
+
+TRun Measure(const std::wstring& exe, const wchar_t* windowClass, bool modules = false) {
   TRun run;
   std::wstring cmd = L"\"" + exe + L"\"";
   STARTUPINFOW si{};
@@ -52,6 +88,7 @@ TRun Measure(const std::wstring& exe, const wchar_t* windowClass) {
   }
   QueryPerformanceCounter(&t1);
   run.Millis = double(t1.QuadPart - t0.QuadPart) * 1000.0 / double(f.QuadPart);
+  if (modules) run.Modules = LoadedModules(pi.hProcess);
   Sleep(300); // let it settle before reading its memory
   PROCESS_MEMORY_COUNTERS pmc{};
   pmc.cb = sizeof pmc;
@@ -66,6 +103,16 @@ TRun Measure(const std::wstring& exe, const wchar_t* windowClass) {
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+// The quartiles of the times and of the memory, to tell the noise of a shared machine.
+std::string MiddleHalf(std::vector<double> ms, std::vector<double> kib) {
+  std::sort(ms.begin(), ms.end());
+  std::sort(kib.begin(), kib.end());
+  char text[96];
+  std::snprintf(text, sizeof text, "   middle half %.0f-%.0f ms, %.0f-%.0f KiB", ms[ms.size() / 4],
+                ms[ms.size() * 3 / 4], kib[kib.size() / 4], kib[kib.size() * 3 / 4]);
+  return text;
 }
 
 std::wstring ProjectPath(const std::wstring& folder, int i) {
@@ -102,43 +149,70 @@ void WriteProjects(const std::wstring& ini, const std::wstring& folder) {
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
-  const std::wstring quorvane = WindowsPath(QV_QUORVANE_EXE), bare = WindowsPath(QV_BARE_EXE);
-  const std::wstring before = argc > 2 ? WindowsPath(argv[2]) : std::wstring();
-  Measure(quorvane, L"TQuorvane"); // warm the file cache and the Wine server once
+  const std::wstring quorvane = WindowsPath(QV_QUORVANE_EXE), bare = WindowsPath(QV_BARE_EXE),
+                     flat = WindowsPath(QV_FLAT_EXE);
+  // An empty second argument names no other build, so that a third can follow.
+  const std::wstring before = argc > 2 && *argv[2] ? WindowsPath(argv[2]) : std::wstring();
+  // Once each to warm the file cache and the Wine server (and to leave Quorvane's settings
+  // file beside it, as every start but the first finds it).
+  Measure(quorvane, L"TQuorvane");
+  Measure(flat, L"TFlatWindow");
   Measure(bare, L"TBareWindow");
   if (!before.empty()) Measure(before, L"TQuorvane");
-  std::vector<double> q, b, p, qMem, bMem, pMem;
+  struct TProgram {
+    const std::wstring* Exe;
+    const wchar_t* WindowClass;
+    std::vector<double> Millis, KiB;
+  };
+  std::vector<TProgram> programs{{&quorvane, L"TQuorvane", {}, {}}, {&flat, L"TFlatWindow", {}, {}},
+                                 {&bare, L"TBareWindow", {}, {}}};
+  if (!before.empty()) programs.push_back({&before, L"TQuorvane", {}, {}});
   for (int r = 0; r < rounds; ++r) {
-    // The first run of a round comes after another program's close: the two builds take
-    // that place in turn.
-    const bool flip = !before.empty() && r % 2 == 1;
-    TRun a, c, o{0, 0};
-    if (flip) o = Measure(before, L"TQuorvane");
-    else a = Measure(quorvane, L"TQuorvane");
-    c = Measure(bare, L"TBareWindow");
-    if (flip) a = Measure(quorvane, L"TQuorvane");
-    else if (!before.empty()) o = Measure(before, L"TQuorvane");
-    if (a.Millis < 0 || c.Millis < 0 || o.Millis < 0) {
-      std::printf("a program did not start\n");
-      return 1;
+    // Each program takes each place in the round in turn: the first run of a round comes after
+    // another program's close, the last one before a pause.
+    for (size_t k = 0; k < programs.size(); ++k) {
+      TProgram& p = programs[(size_t(r) + k) % programs.size()];
+      const TRun run = Measure(*p.Exe, p.WindowClass);
+      if (run.Millis < 0) {
+        std::printf("a program did not start\n");
+        return 1;
+      }
+      p.Millis.push_back(run.Millis);
+      p.KiB.push_back(double(run.PeakBytes) / 1024.0);
     }
-    q.push_back(a.Millis);
-    b.push_back(c.Millis);
-    p.push_back(o.Millis);
-    qMem.push_back(double(a.PeakBytes) / 1024.0);
-    bMem.push_back(double(c.PeakBytes) / 1024.0);
-    pMem.push_back(double(o.PeakBytes) / 1024.0);
   }
+  const auto& q = programs[0].Millis;
+  const auto& qMem = programs[0].KiB;
+  const double fMs = Median(programs[1].Millis), fKiB = Median(programs[1].KiB);
+  const double bMs = Median(programs[2].Millis), bKiB = Median(programs[2].KiB);
   std::printf("start-up to a visible, painted main window, median of %d alternating runs\n", rounds);
-  std::printf("  Quorvane.exe      %8.1f ms   peak working set %8.0f KiB\n", Median(q), Median(qMem));
+  std::printf("  Quorvane.exe      %8.1f ms   peak working set %8.0f KiB%s\n", Median(q), Median(qMem),
+              MiddleHalf(q, qMem).c_str());
   if (!before.empty())
-    std::printf("  the other build   %8.1f ms   peak working set %8.0f KiB\n", Median(p), Median(pMem));
-  std::printf("  bare window       %8.1f ms   peak working set %8.0f KiB\n", Median(b), Median(bMem));
-  std::printf("  ratio to bare     %8.2f      (target <= 2.0)   %8.2f (target <= 1.45)\n", Median(q) / Median(b),
-              Median(qMem) / Median(bMem));
-  if (!before.empty())
-    std::printf("  ratio to other    %8.2f      (target <= 1.05)  %8.2f (target <= 1.05)\n", Median(q) / Median(p),
-                Median(qMem) / Median(pMem));
+    std::printf("  the other build   %8.1f ms   peak working set %8.0f KiB%s\n", Median(programs[3].Millis),
+                Median(programs[3].KiB), MiddleHalf(programs[3].Millis, programs[3].KiB).c_str());
+  std::printf("  flat window       %8.1f ms   peak working set %8.0f KiB%s\n", fMs, fKiB,
+              MiddleHalf(programs[1].Millis, programs[1].KiB).c_str());
+  std::printf("  bare window       %8.1f ms   peak working set %8.0f KiB%s\n", bMs, bKiB,
+              MiddleHalf(programs[2].Millis, programs[2].KiB).c_str());
+  const double tFlat = Median(q) / fMs, mFlat = Median(qMem) / fKiB;
+  std::printf("  ratio to flat     %8.2f      (target <= 1.05)  %8.2f (target <= 1.05)   %s\n", tFlat, mFlat,
+              tFlat <= 1.05 && mFlat <= 1.05 ? "both met"
+              : tFlat <= 1.05               ? "memory NOT met"
+              : mFlat <= 1.05               ? "time NOT met"
+                                            : "NEITHER met");
+  std::printf("  ratio to bare     %8.2f      (target <= 2.0)   %8.2f (target <= 1.45)\n", Median(q) / bMs,
+              Median(qMem) / bKiB);
+  if (!before.empty()) {
+    std::printf("  ratio to other    %8.2f      (target <= 1.05)  %8.2f (target <= 1.05)\n",
+                Median(q) / Median(programs[3].Millis), Median(qMem) / Median(programs[3].KiB));
+    std::printf("  other to flat     %8.2f                        %8.2f\n", Median(programs[3].Millis) / fMs,
+                Median(programs[3].KiB) / fKiB);
+  }
+  const TRun qFirst = Measure(quorvane, L"TQuorvane", true), fFirst = Measure(flat, L"TFlatWindow", true);
+  std::printf("libraries loaded when the window shows\n");
+  std::printf("  Quorvane.exe only %s\n", Missing(qFirst.Modules, fFirst.Modules).c_str());
+  std::printf("  flat window only  %s\n", Missing(fFirst.Modules, qFirst.Modules).c_str());
   if (argc > 3 && std::string(argv[3]) == "start-up-only") return 0;
 
   // The settings file beside the program, written before each run and removed at the end.
@@ -151,7 +225,8 @@ int main(int argc, char** argv) {
   std::vector<double> present, missing, beforePresent;
   for (int r = 0; r < rounds; ++r) {
     const bool flip = !before.empty() && r % 2 == 1;
-    TRun a, c, o{0, 0};
+    TRun a, c, o;
+    o.Millis = 0;
     const auto measureBefore = [&] {
       WriteProjects(beforeIni, all);
       o = Measure(before, L"TQuorvane");
