@@ -45,8 +45,11 @@ public:
   bool IsPushButton() const override { return true; }
   bool IsDefault() const override { return Default; }
   bool IsCancel() const override { return Cancel; }
+  // Each change of style is a round of messages and a repaint; most moves of the focus change
+  // no button's frame.
   void ShowAsDefault(bool on) override {
-    SendMessageW(Handle(), BM_SETSTYLE, on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    const bool now = (GetWindowLongW(Handle(), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    if (now != on) SendMessageW(Handle(), BM_SETSTYLE, on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
   }
   void Press() override { Click(); }
 

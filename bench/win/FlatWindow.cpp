@@ -1,6 +1,6 @@
 // Quorvane's main window written as plain Win32 calls: the yardstick its start-up and memory
 // are held against. Built like Quorvane.exe (statically linked, the same flags, and the same
-// resources, manifest included: common controls 6, system DPI awareness), it shows the same
+// resources, manifest included: common controls 6, the same DPI awareness), it shows the same
 // controls at the same places and sizes, scaled the same way, with the same captions, font,
 // styles, title picture, icon, row pictures and list contents as the window opened with an
 // empty settings file, the first page in front and the page control focused.
