@@ -36,23 +36,6 @@ TEST_F(Launcher, AStartWithItsSettingsBesideItLeavesTheShellUnloaded) {
   EXPECT_EQ(std::find(loaded.begin(), loaded.end(), L"shell32.dll"), loaded.end());
 }
 
-// The window lays itself out at each monitor's density, so the system must not stretch it: the
-// program says so in its manifest, and Windows keeps it for each of its windows. (Wine 8 gives
-// the first version of that awareness; Windows 10 from 1703 the second, which also scales the
-// frame.)
-TEST_F(Launcher, ItsWindowIsAwareOfEachMonitorsDensity) {
-  RegAdd(L"Delphi7", L"App", ide);
-  ASSERT_NO_FATAL_FAILURE(Start(L""));
-  HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  const auto windowContext = reinterpret_cast<HANDLE(WINAPI*)(HWND)>(
-      reinterpret_cast<void*>(GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
-  const auto awareness = reinterpret_cast<int(WINAPI*)(HANDLE)>(
-      reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
-  ASSERT_TRUE(windowContext && awareness);
-  const int perMonitor = 2; // DPI_AWARENESS_PER_MONITOR_AWARE
-  EXPECT_EQ(awareness(windowContext(main)), perMonitor);
-}
-
 TEST_F(Launcher, ShowsTheInstalledVersionsAndTheSelectedOnesHistory) {
   RegAdd(L"Delphi7", L"App", ide);
   RegAdd(L"Delphi7\\Closed Projects", L"File_0", L"0,'C:\\Work\\Sample Project\\Sample.dpr',2");

@@ -269,9 +269,14 @@ TEST_F(Manifest, LoadsCommonControls6FromTheSideBySideStore) {
       << "comctl32 loaded from " << testing::PrintToString(lower);
 }
 
-TEST_F(Manifest, AsksForSystemDpiAwarenessAsInvokerOnWindows7To10) {
-  EXPECT_EQ(Setting(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"), L"true");
-  EXPECT_EQ(Setting(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"), L"system");
+// Each window lays itself out at its monitor's density: version 2 of the awareness where the
+// system has it, the first version before it, and "true/pm" for Windows 8.1. (Wine 8 reports
+// the per-monitor awareness to every process whatever its manifest says, so what the loader
+// read is the check.)
+TEST_F(Manifest, AsksForPerMonitorDpiAwarenessAsInvokerOnWindows7To10) {
+  EXPECT_EQ(Setting(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"), L"true/pm");
+  EXPECT_EQ(Setting(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"),
+            L"PerMonitorV2, PerMonitor");
 
   ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION level{};
   ASSERT_TRUE(QueryActCtxW(QUERY_ACTCTX_FLAG_NO_ADDREF, nullptr, nullptr, RunlevelInformationInActivationContext,
