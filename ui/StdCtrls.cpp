@@ -166,8 +166,13 @@ void TRadioGroup::SetItemIndex(int index) {
   if (index < -1) index = -1;
   if (index >= Count()) index = Count() - 1;
   itemIndex_ = index;
-  for (int i = 0; i < Count(); ++i)
-    SendMessageW(buttons_[size_t(i)]->Handle(), BM_SETCHECK, i == index ? BST_CHECKED : BST_UNCHECKED, 0);
+  // A radio button's check also sets its tab stop, a change of style each time (a round of
+  // messages under Wine): only the buttons whose check changes are told.
+  for (int i = 0; i < Count(); ++i) {
+    HWND button = buttons_[size_t(i)]->Handle();
+    const WPARAM state = i == index ? BST_CHECKED : BST_UNCHECKED;
+    if (WPARAM(SendMessageW(button, BM_GETCHECK, 0, 0)) != state) SendMessageW(button, BM_SETCHECK, state, 0);
+  }
 }
 
 void TRadioGroup::CollectTabStops(std::vector<TControl*>& out) {
