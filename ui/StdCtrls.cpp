@@ -202,7 +202,7 @@ TListBox::TListBox(TControl* parent, int itemHeight) : TControl(parent), itemHei
                WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
                    LBS_NOINTEGRALHEIGHT,
                WS_EX_CLIENTEDGE);
-  DensityChanged();
+  TListBox::DensityChanged();
 }
 
 void TListBox::DensityChanged() { SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, Scale(itemHeight_)); }
@@ -476,7 +476,7 @@ void TListBox::HideHint() {
 
 TComboBox::TComboBox(TControl* parent, int height) : TControl(parent), height_(height) {
   CreateHandle(L"COMBOBOX", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0);
-  DensityChanged();
+  TComboBox::DensityChanged();
   // The list below the closed box shows eight rows.
   SendMessageW(Handle(), CB_SETMINVISIBLE, 8, 0);
 }
