@@ -13,9 +13,11 @@ const int GiveUpId = IDCANCEL;
 const RECT Client{0, 0, 360, 96}, TextPlace{12, 12, 348, 48}, ButtonPlace{236, 60, 348, 86};
 const DWORD Style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
-RECT ScaledRect(const RECT& r, int pixelsPerInch) {
-  return {ScaleTo(r.left, pixelsPerInch), ScaleTo(r.top, pixelsPerInch), ScaleTo(r.right, pixelsPerInch),
-          ScaleTo(r.bottom, pixelsPerInch)};
+// The window's size at a density, its frame included.
+SIZE WindowSize(int pixelsPerInch) {
+  RECT r = ScaleTo(Client, pixelsPerInch);
+  ClientToWindowRect(r, Style, 0, pixelsPerInch);
+  return {r.right - r.left, r.bottom - r.top};
 }
 } // namespace
 
@@ -32,12 +34,10 @@ void THandOverWait::Create() {
   RegisterClassExW(&wc);
 
   int dpi = StartPixelsPerInch(nullptr);
-  RECT r = ScaledRect(Client, dpi);
-  ClientToWindowRect(r, Style, 0, dpi);
-  const int width = r.right - r.left, height = r.bottom - r.top;
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2, top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  window_.reset(CreateWindowExW(0, WindowClass, L"Quorvane", Style, left < 0 ? 0 : left, top < 0 ? 0 : top, width,
-                                height, nullptr, nullptr, instance, this));
+  const SIZE size = WindowSize(dpi);
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2, top = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
+  window_.reset(CreateWindowExW(0, WindowClass, L"Quorvane", Style, left < 0 ? 0 : left, top < 0 ? 0 : top, size.cx,
+                                size.cy, nullptr, nullptr, instance, this));
   if (!window_) return;
   text_ = CreateWindowExW(0, L"STATIC", Message, WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0, window_.get(), nullptr,
                           instance, nullptr);
@@ -46,9 +46,8 @@ void THandOverWait::Create() {
   // Made on a monitor of another density than the screen's: laid out at that one.
   if (const int made = MadePixelsPerInch(window_.get(), dpi); made != dpi) {
     dpi = made;
-    r = ScaledRect(Client, dpi);
-    ClientToWindowRect(r, Style, 0, dpi);
-    SetWindowPos(window_.get(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+    const SIZE resized = WindowSize(dpi);
+    SetWindowPos(window_.get(), nullptr, 0, 0, resized.cx, resized.cy, SWP_NOMOVE | SWP_NOZORDER);
   }
   LayOut(dpi);
   ShowWindow(window_.get(), SW_SHOWNORMAL);
@@ -60,7 +59,7 @@ void THandOverWait::Create() {
 void THandOverWait::LayOut(int pixelsPerInch) {
   font_.Height = -ScaleTo(12, pixelsPerInch);
   for (const auto& [child, design] : {std::pair{text_, TextPlace}, std::pair{button_, ButtonPlace}}) {
-    const RECT p = ScaledRect(design, pixelsPerInch);
+    const RECT p = ScaleTo(design, pixelsPerInch);
     MoveWindow(child, p.left, p.top, p.right - p.left, p.bottom - p.top, TRUE);
     SendMessageW(child, WM_SETFONT, WPARAM(font_.Handle()), TRUE);
   }

@@ -38,7 +38,11 @@ int ScreenPixelsPerInch() {
   return ppi;
 }
 
-int ScaleToScreen(int designPixels) { return ScaleTo(designPixels, ScreenPixelsPerInch()); }
+RECT ScaleTo(const RECT& design, int pixelsPerInch) {
+  const int left = ScaleTo(design.left, pixelsPerInch), top = ScaleTo(design.top, pixelsPerInch);
+  return {left, top, left + ScaleTo(design.right - design.left, pixelsPerInch),
+          top + ScaleTo(design.bottom - design.top, pixelsPerInch)};
+}
 
 namespace {
 // Windows 10 (1607) and later know a density for each monitor; the program runs on earlier
@@ -94,8 +98,9 @@ void TControl::PlaceNextChild(int left, int top, int width, int height) {
 }
 
 void TControl::PlaceNextChildByDesign(int left, int top, int width, int height) {
-  PlaceNextChild(Scale(left), Scale(top), Scale(width), Scale(height));
   nextChild96_ = {left, top, left + width, top + height};
+  nextChild_ = ScaleTo(nextChild96_, PixelsPerInch());
+  hasNextChild_ = true;
   nextByDesign_ = true;
 }
 
@@ -240,9 +245,10 @@ LRESULT TControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void TControl::SetDesignBounds(int left, int top, int width, int height) {
-  SetBounds(Scale(left), Scale(top), Scale(width), Scale(height));
   design96_ = {left, top, left + width, top + height};
   hasDesign96_ = true;
+  TakePlace(ScaleTo(design96_, PixelsPerInch()));
+  if (handle_) PlaceByDesign();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -295,10 +301,7 @@ void TControl::TakeDesignPlace(std::vector<TControl*>& placed, bool smaller) {
   const TFont* font = parent_ && handle_ ? Root()->ControlFont() : nullptr;
   if (font && smaller) SetFont(*font);
   if (parent_ && handle_ && hasDesign96_) {
-    const int ppi = PixelsPerInch();
-    const RECT& d = design96_;
-    const int left = ScaleTo(d.left, ppi), top = ScaleTo(d.top, ppi);
-    TakePlace({left, top, left + ScaleTo(d.right - d.left, ppi), top + ScaleTo(d.bottom - d.top, ppi)});
+    TakePlace(ScaleTo(design96_, PixelsPerInch()));
     PlaceByDesign();
   }
   if (font && !smaller) SetFont(*font);

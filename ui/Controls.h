@@ -24,11 +24,13 @@ enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 }
 using TAnchors = unsigned;
 enum class TAlign { alNone, alBottom, alClient, alRight };
 
-// Pixels per inch of the screen (the system's density), and design pixels (at 96) scaled to it.
+// Pixels per inch of the screen (the system's density).
 int ScreenPixelsPerInch();
-int ScaleToScreen(int designPixels);
 // Design pixels (at 96 per inch) at a density.
 inline int ScaleTo(int designPixels, int pixelsPerInch) { return MulDiv(designPixels, pixelsPerInch, 96); }
+// A design rectangle at a density: its corner and its size are scaled, so that a control comes
+// out as large as designed wherever it stands.
+RECT ScaleTo(const RECT& design, int pixelsPerInch);
 // The density Windows gives the window (its monitor's, for a program aware of each monitor);
 // 0 where Windows cannot tell (before Windows 10).
 int WindowPixelsPerInch(HWND wnd);

@@ -130,13 +130,13 @@ void TForm::AdjustToChildren() {
     extent.right = std::max(extent.right, r.right);
     extent.bottom = std::max(extent.bottom, r.bottom);
   }
-  RECT w = extent;
-  ClientToWindowRect(w, GetWindowLongW(Handle(), GWL_STYLE), GetWindowLongW(Handle(), GWL_EXSTYLE), PixelsPerInch());
-  SetWindowPos(Handle(), nullptr, 0, 0, w.right - w.left, w.bottom - w.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetClientSize(extent.right, extent.bottom);
 }
 
-void TForm::SizeToDesign() {
-  RECT w{0, 0, Scale(DesignClientWidth), Scale(DesignClientHeight)};
+void TForm::SizeToDesign() { SetClientSize(Scale(DesignClientWidth), Scale(DesignClientHeight)); }
+
+void TForm::SetClientSize(int width, int height) {
+  RECT w{0, 0, width, height};
   ClientToWindowRect(w, GetWindowLongW(Handle(), GWL_STYLE), GetWindowLongW(Handle(), GWL_EXSTYLE), PixelsPerInch());
   SetWindowPos(Handle(), nullptr, 0, 0, w.right - w.left, w.bottom - w.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

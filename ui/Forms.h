@@ -132,6 +132,8 @@ private:
   void Center(bool desktop);
   // The window's client area at the design size, at the form's density.
   void SizeToDesign();
+  // The window's size for a client area of that size, with the frame of the form's density.
+  void SetClientSize(int width, int height);
   int designFontHeight_ = 0;
   bool shownOnce_ = false;
   bool modal_ = false;

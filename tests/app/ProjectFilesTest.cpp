@@ -30,7 +30,7 @@ int RowPixelsOf(TListBox* list, int row, COLORREF colour) {
   HDC dc = GetDC(list->Handle());
   int n = 0;
   for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left + ScaleToScreen(18); x < r.right; ++x) n += GetPixel(dc, x, y) == colour;
+    for (int x = r.left + DesignToScreen(18); x < r.right; ++x) n += GetPixel(dc, x, y) == colour;
   ReleaseDC(list->Handle(), dc);
   return n;
 }

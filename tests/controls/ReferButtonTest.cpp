@@ -45,8 +45,8 @@ protected:
     RECT b;
     GetClientRect(button, &b);
     const RECT e = edit->BoundsRect();
-    other = CreateWindowExW(0, BackgroundClass(), L"", WS_CHILD | WS_VISIBLE, e.left + ScaleToScreen(100),
-                            e.bottom + ScaleToScreen(16), 3 * b.right, b.bottom, form->Handle(), nullptr,
+    other = CreateWindowExW(0, BackgroundClass(), L"", WS_CHILD | WS_VISIBLE, e.left + DesignToScreen(100),
+                            e.bottom + DesignToScreen(16), 3 * b.right, b.bottom, form->Handle(), nullptr,
                             GetModuleHandleW(nullptr), nullptr);
     real = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, b.right, 0, b.right, b.bottom,
                            other, nullptr, GetModuleHandleW(nullptr), nullptr);

@@ -34,7 +34,7 @@ TEST(SpeedButton, HasThePushButtonFaceRaisedPressedWhileHeldAndDisabled) {
   RECT r;
   GetClientRect(speed->Handle(), &r);
   HWND real =
-      CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, ScaleToScreen(60), ScaleToScreen(8),
+      CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, DesignToScreen(60), DesignToScreen(8),
                       r.right, r.bottom, form.Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
   form.Show();
   PumpFor(100);
