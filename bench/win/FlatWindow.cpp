@@ -90,13 +90,22 @@ LRESULT CALLBACK PageProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return TRUE;
 }
 
-// The title's frame: a lowered bevel two pixels wide.
-LRESULT CALLBACK PanelProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+// A window of ours that only paints: its background is its painting's (no erase for the
+// pictures), the rest is the system's.
+template <void (*Paint)(HDC, RECT), bool Erases> LRESULT CALLBACK PaintedProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_ERASEBKGND && !Erases) return 1;
   if (m != WM_PAINT) return DefWindowProcW(w, m, wp, lp);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(w, &ps);
   RECT r;
   GetClientRect(w, &r);
+  Paint(dc, r);
+  EndPaint(w, &ps);
+  return 0;
+}
+
+// The title's frame: a lowered bevel two pixels wide.
+void PaintPanel(HDC dc, RECT r) {
   for (int i = 0; i < 2; ++i) {
     RECT top{r.left, r.top, r.right - 1, r.top + 1}, left{r.left, r.top, r.left + 1, r.bottom - 1};
     RECT bottom{r.left, r.bottom - 1, r.right, r.bottom}, right{r.right - 1, r.top, r.right, r.bottom};
@@ -106,46 +115,27 @@ LRESULT CALLBACK PanelProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     FillRect(dc, &right, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
     InflateRect(&r, -1, -1);
   }
-  EndPaint(w, &ps);
-  return 0;
 }
 
 // The title picture, stretched to its window.
-LRESULT CALLBACK ImageProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  if (m == WM_ERASEBKGND) return 1;
-  if (m != WM_PAINT) return DefWindowProcW(w, m, wp, lp);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(w, &ps);
-  RECT r;
-  GetClientRect(w, &r);
+void PaintImage(HDC dc, RECT r) {
   FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-  if (banner) {
-    BITMAP info{};
-    GetObjectW(banner, sizeof info, &info);
-    HDC mem = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(mem, banner);
-    SetStretchBltMode(dc, HALFTONE);
-    StretchBlt(dc, 0, 0, r.right, r.bottom, mem, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteDC(mem);
-  }
-  EndPaint(w, &ps);
-  return 0;
+  if (!banner) return;
+  BITMAP info{};
+  GetObjectW(banner, sizeof info, &info);
+  HDC mem = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(mem, banner);
+  SetStretchBltMode(dc, HALFTONE);
+  StretchBlt(dc, 0, 0, r.right, r.bottom, mem, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+  SelectObject(mem, old);
+  DeleteDC(mem);
 }
 
 // The boot sound's button: a push button's face with the picture in its middle.
 HICON openPicture;
-LRESULT CALLBACK SpeedButtonProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  if (m == WM_ERASEBKGND) return 1;
-  if (m != WM_PAINT) return DefWindowProcW(w, m, wp, lp);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(w, &ps);
-  RECT r;
-  GetClientRect(w, &r);
+void PaintSpeedButton(HDC dc, RECT r) {
   DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH);
   if (openPicture) DrawIconEx(dc, (r.right - 16) / 2, (r.bottom - 16) / 2, openPicture, 16, 16, 0, nullptr, DI_NORMAL);
-  EndPaint(w, &ps);
-  return 0;
 }
 
 // The group box paints only its frame: the inside is cleared, or the page behind shows through.
@@ -206,14 +196,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   wc.lpszClassName = L"TFlatPage";
   RegisterClassExW(&wc);
   wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = PanelProc;
+  wc.lpfnWndProc = PaintedProc<PaintPanel, true>;
   wc.lpszClassName = L"TFlatPanel";
   RegisterClassExW(&wc);
-  wc.lpfnWndProc = SpeedButtonProc;
+  wc.lpfnWndProc = PaintedProc<PaintSpeedButton, false>;
   wc.lpszClassName = L"TFlatSpeedButton";
   RegisterClassExW(&wc);
   wc.hbrBackground = nullptr;
-  wc.lpfnWndProc = ImageProc;
+  wc.lpfnWndProc = PaintedProc<PaintImage, false>;
   wc.lpszClassName = L"TFlatImage";
   RegisterClassExW(&wc);
 
