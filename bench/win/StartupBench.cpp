@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "FormSettings.h"
+#include "ProcessModules.h"
 #include "TextFileSystem.h"
 
 namespace {
@@ -35,24 +36,6 @@ struct TRun {
   size_t PeakBytes = 0;
   std::vector<std::wstring> Modules; // lower case file names, sorted
 };
-
-// The file names of the libraries the process has loaded.
-std::vector<std::wstring> LoadedModules(HANDLE process) {
-  std::vector<HMODULE> modules(512);
-  DWORD bytes = 0;
-  std::vector<std::wstring> names;
-  if (!EnumProcessModulesEx(process, modules.data(), DWORD(modules.size() * sizeof(HMODULE)), &bytes, LIST_MODULES_ALL))
-    return names;
-  modules.resize(std::min<size_t>(modules.size(), bytes / sizeof(HMODULE)));
-  for (HMODULE m : modules) {
-    wchar_t name[MAX_PATH];
-    if (!GetModuleBaseNameW(process, m, name, MAX_PATH)) continue;
-    CharLowerW(name);
-    names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // The names in a that b lacks, on one line.
 std::string Missing(const std::vector<std::wstring>& a, const std::vector<std::wstring>& b) {

@@ -3,26 +3,9 @@
 // the start loads.
 #include "Launcher.h"
 
-#include <psapi.h>
+#include "ProcessModules.h"
 
 namespace {
-// The names of the libraries the process has loaded, in lower case.
-std::vector<std::wstring> LoadedLibraries(HANDLE process) {
-  std::vector<HMODULE> modules(1024);
-  DWORD bytes = 0;
-  std::vector<std::wstring> names;
-  if (!EnumProcessModulesEx(process, modules.data(), DWORD(modules.size() * sizeof(HMODULE)), &bytes,
-                            LIST_MODULES_ALL))
-    return names;
-  for (size_t i = 0; i < bytes / sizeof(HMODULE) && i < modules.size(); ++i) {
-    wchar_t name[MAX_PATH] = {};
-    GetModuleBaseNameW(process, modules[i], name, MAX_PATH);
-    names.push_back(name);
-    CharLowerBuffW(names.back().data(), DWORD(names.back().size()));
-  }
-  return names;
-}
-
 // With its settings file beside it, the program's taskbar identity is the system's own: the
 // shell, a library of megabytes, is not loaded to show the window (only a save's jump list
 // loads it).
@@ -31,7 +14,7 @@ TEST_F(Launcher, AStartWithItsSettingsBesideItLeavesTheShellUnloaded) {
   SaveProjectSelected(L"C:\\Work\\Sample Project\\Sample.dpr");
   ASSERT_NO_FATAL_FAILURE(Start(L""));
   Sleep(500);
-  const auto loaded = LoadedLibraries(pi.hProcess);
+  const auto loaded = LoadedModules(pi.hProcess);
   ASSERT_NE(std::find(loaded.begin(), loaded.end(), L"user32.dll"), loaded.end()) << "no libraries listed";
   EXPECT_EQ(std::find(loaded.begin(), loaded.end(), L"shell32.dll"), loaded.end());
 }
