@@ -30,6 +30,10 @@ size_t RootLength(const std::wstring& path) {
 } // namespace
 
 std::wstring FoldedPath(const std::wstring& fullPath, const TPathFolding& folding) {
+  // A short name the system made that differs from its long one holds a tilde (only a
+  // name an administrator set by hand may not); without one, the long form differs at most
+  // in case. Asking for it costs Wine milliseconds at every start.
+  if (fullPath.find(L'~') == std::wstring::npos) return folding.Upper(fullPath);
   // The deepest part that is there takes its long form; the rest is kept as written.
   std::wstring head = fullPath, tail;
   for (;;) {

@@ -8,6 +8,7 @@
 #include "WindowMessages.h"
 
 namespace {
+const UINT_PTR ShowEntryTimer = 1;
 
 // GetAncestor's root owner stops at an owned window without WS_POPUP, such as the main form.
 bool OwnedBy(HWND w, HWND owner) {
@@ -132,8 +133,10 @@ HWND TApplication::OwnerFor(const TForm& form) const {
 }
 
 void TApplication::Showing(TForm& form) {
-  // The taskbar entry comes with the main form.
-  if (&form == mainForm_ && window_) ShowWindow(window_.get(), SW_SHOWNOACTIVATE);
+  // The taskbar entry comes with the main form, once the form has painted: its window is a
+  // second top-level one, and showing it first holds back the window the user waits for. A
+  // timer's message comes after every paint.
+  if (&form == mainForm_ && window_ && !IsWindowVisible(window_.get())) SetTimer(window_.get(), ShowEntryTimer, 0, nullptr);
 }
 
 bool TApplication::Closing(TForm& form) {
@@ -190,6 +193,12 @@ LRESULT CALLBACK TApplication::WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM 
 LRESULT TApplication::HandleWindowMessage(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   TApplication& app = *this;
   switch (msg) {
+  case WM_TIMER:
+    if (wp != ShowEntryTimer) break;
+    KillTimer(wnd, ShowEntryTimer);
+    if (app.mainForm_ && IsWindowVisible(app.mainForm_->Handle()) && !IsWindowVisible(wnd))
+      ShowWindow(wnd, SW_SHOWNOACTIVATE);
+    return 0;
   case WM_ACTIVATE:
     // The taskbar activates the window that has the entry; the user means the form. Passed on
     // once this activation is over: Wine undoes one made inside it for another program.

@@ -169,16 +169,14 @@ void TControl::CreateHandle(const wchar_t* windowClass, DWORD style, DWORD exSty
   HWND parentWnd = parent_ ? parent_->handle_ : nullptr;
   if (parent_) style |= WS_CHILD | WS_CLIPSIBLINGS;
   RECT r = design_;
-  WNDCLASSEXW info{};
-  info.cbSize = sizeof info;
-  const bool own = GetClassInfoExW(GetModuleHandleW(nullptr), windowClass, &info) && info.lpfnWndProc == StaticProc;
   HWND wnd = CreateWindowExW(exStyle, windowClass, text.c_str(), style, r.left, r.top, r.right - r.left,
                              r.bottom - r.top, parentWnd, nullptr, GetModuleHandleW(nullptr), this);
   if (!wnd) throw Exception(L"ウィンドウを作成できません: " + std::wstring(windowClass));
   // The system puts a new child under its siblings; ours stack in creation order, the later
   // on top, so that a control created after a growing neighbour stays in sight.
   if (parent_) SetWindowPos(wnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  if (!own) {
+  // A window of our own classes was taken in at its WM_NCCREATE; a system one is subclassed.
+  if (FromHandle(wnd) != this) {
     handle_ = wnd;
     OwnWindows()[wnd] = this;
     systemProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(wnd, GWLP_WNDPROC, LONG_PTR(StaticProc)));

@@ -49,7 +49,9 @@ int MadePixelsPerInch(HWND wnd, int started) {
 
 void DispatchToForms(MSG& msg) {
   CallHandler([&] {
-    if (msg.hwnd)
+    // Only keys are the forms' to handle first; asking every message's window and focus costs
+    // Wine a round trip to its server each.
+    if (msg.hwnd && msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST)
       if (TForm* form = TForm::FromWindow(GetAncestor(msg.hwnd, GA_ROOT)); form && form->PreTranslateMessage(msg))
         return;
     TranslateMessage(&msg);

@@ -103,6 +103,8 @@ protected:
     Application().CreateForm(main);
     main->Show();
     app = Application().Handle();
+    // The entry follows once the form has painted.
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(app); }));
   }
   void TearDown() override { Application().DestroyForms(); }
   TMainTestForm* main = nullptr;
