@@ -148,7 +148,7 @@ TControl* TControl::FromHandle(HWND wnd) {
   return it == windows.end() ? nullptr : it->second;
 }
 
-const wchar_t* TControl::RegisterOwnClass(const wchar_t* name, UINT style, int backgroundColor, HICON icon) {
+const wchar_t* TControl::RegisterOwnClass(const wchar_t* name, UINT style, int backgroundColor, const wchar_t* icon) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -157,9 +157,10 @@ const wchar_t* TControl::RegisterOwnClass(const wchar_t* name, UINT style, int b
   wc.style = style;
   wc.lpfnWndProc = StaticProc;
   wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+  static const HCURSOR arrow = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+  wc.hCursor = arrow;
   wc.hbrBackground = backgroundColor >= 0 ? HBRUSH(INT_PTR(backgroundColor + 1)) : nullptr;
-  wc.hIcon = icon;
+  wc.hIcon = icon ? LoadIconW(instance, icon) : nullptr;
   wc.lpszClassName = name;
   RegisterClassExW(&wc);
   return name;
@@ -173,8 +174,9 @@ void TControl::CreateHandle(const wchar_t* windowClass, DWORD style, DWORD exSty
                              r.bottom - r.top, parentWnd, nullptr, GetModuleHandleW(nullptr), this);
   if (!wnd) throw Exception(L"ウィンドウを作成できません: " + std::wstring(windowClass));
   // The system puts a new child under its siblings; ours stack in creation order, the later
-  // on top, so that a control created after a growing neighbour stays in sight.
-  if (parent_) SetWindowPos(wnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // on top, so that a control created after a growing neighbour stays in sight. A first
+  // child has none to stack on.
+  if (parent_ && parent_->children_.size() > 1 && !Root()->stackingHeld_) SetWindowPos(wnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   // A window of our own classes was taken in at its WM_NCCREATE; a system one is subclassed.
   if (FromHandle(wnd) != this) {
     handle_ = wnd;
@@ -356,6 +358,29 @@ void TControl::Realign() {
   }
   for (TControl* c : children_)
     if (c->handle_ && c->Align == TAlign::alClient) MoveTo(c->handle_, client);
+}
+
+void TControl::StackChildren() {
+  stackingHeld_ = false;
+  // Raised in creation order, the later ones end above every earlier one they may meet: those
+  // left alone lie below all the raised ones, and meet none that came before them.
+  // Places compared as designed where both have one: scaled, neighbours that only touch may
+  // overlap by a pixel at one density and not at another, and the stacking would differ.
+  const auto moves = [](const TControl* c) { return c->Align != TAlign::alNone || c->Anchors != (akLeft | akTop); };
+  const auto overlap = [](const TControl* a, const TControl* b) {
+    const bool designed = a->hasDesign96_ && b->hasDesign96_;
+    const RECT ra = designed ? a->design96_ : a->BoundsRect(), rb = designed ? b->design96_ : b->BoundsRect();
+    RECT both;
+    return IntersectRect(&both, &ra, &rb) != FALSE;
+  };
+  for (size_t i = 1; i < children_.size(); ++i) {
+    TControl* later = children_[i];
+    const bool meets = moves(later) || std::any_of(children_.begin(), children_.begin() + std::ptrdiff_t(i),
+                                                   [&](const TControl* e) { return moves(e) || overlap(e, later); });
+    if (meets && later->handle_)
+      SetWindowPos(later->handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  for (TControl* c : children_) c->StackChildren();
 }
 
 RECT TControl::BoundsRect() const { return handle_ ? PlaceOf(handle_) : RECT{}; }

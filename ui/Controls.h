@@ -147,6 +147,12 @@ public:
   // Lays the children out for the current client size by Align and Anchors.
   void Realign();
 
+  // For a layout built in one go: the controls made meanwhile stay where the system puts a
+  // new child, and StackChildren then raises only those that may come to meet an earlier
+  // sibling, instead of each one as it is made (a round trip to Wine's server each).
+  void HoldStacking() { stackingHeld_ = true; }
+  void StackChildren();
+
   // Pixels per inch of the form the control is on (the screen's outside a form), and design
   // pixels at 96 per inch scaled to it.
   int PixelsPerInch() const;
@@ -175,8 +181,9 @@ protected:
   // their children out again. The form sets the density and its size first; smaller: the new
   // density is below the old.
   void TakeDensity(bool smaller);
-  // Registers one of our window classes, named after the control class.
-  static const wchar_t* RegisterOwnClass(const wchar_t* name, UINT style, int backgroundColor, HICON icon);
+  // Registers one of our window classes, named after the control class; icon names a
+  // resource of the program, loaded only when the class is registered.
+  static const wchar_t* RegisterOwnClass(const wchar_t* name, UINT style, int backgroundColor, const wchar_t* icon);
 
   static LRESULT CALLBACK StaticProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
   // The control whose window this is; nullptr for every window we did not make.
@@ -209,4 +216,5 @@ protected:
   // first, and a size change on the way lays out nothing (a tab row shrunk before its font would
   // grow a scroll arrow, a label would measure in the old font).
   bool layoutHeld_ = false;
+  bool stackingHeld_ = false;
 };

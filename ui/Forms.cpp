@@ -102,8 +102,7 @@ void TForm::Create() {
   pixelsPerInch_ = StartPixelsPerInch(Host ? Host->OwnerFor(*this) : nullptr);
   TCreateParams p;
   CreateParams(p);
-  HICON icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
-  const wchar_t* cls = RegisterOwnClass(ClassName(), CS_DBLCLKS, COLOR_BTNFACE, icon);
+  const wchar_t* cls = RegisterOwnClass(ClassName(), CS_DBLCLKS, COLOR_BTNFACE, L"MAINICON");
   HWND wnd = CreateWindowExW(p.ExStyle, cls, p.Caption.c_str(), p.Style, p.X, p.Y, p.Width, p.Height, p.WndParent,
                              nullptr, GetModuleHandleW(nullptr), static_cast<TControl*>(this));
   if (!wnd) throw Exception(L"ウィンドウを作成できません: " + std::wstring(ClassName()));

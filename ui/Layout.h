@@ -124,6 +124,7 @@ TControl* Ctl(typename TMemberClass<decltype(Field)>::Form& form, TControl* pare
 // Applies the rows in order; a row's parent is a row above it or the form.
 template <class F, size_t N> void BuildLayout(F& form, const TLayoutRow<F> (&rows)[N]) {
   std::vector<std::pair<const wchar_t*, TControl*>> built;
+  form.HoldStacking();
   auto find = [&](const wchar_t* name) -> TControl* {
     if (!name) return &form;
     for (auto& [n, c] : built)
@@ -165,4 +166,5 @@ template <class F, size_t N> void BuildLayout(F& form, const TLayoutRow<F> (&row
   // The alignment of every container for its final size.
   for (auto& [n, c] : built) c->Realign();
   form.Realign();
+  form.StackChildren();
 }
