@@ -8,6 +8,7 @@
 #include "WindowMessages.h"
 
 namespace {
+// Shows the taskbar entry once the main form has painted.
 const UINT_PTR ShowEntryTimer = 1;
 
 // GetAncestor's root owner stops at an owned window without WS_POPUP, such as the main form.
@@ -136,7 +137,8 @@ void TApplication::Showing(TForm& form) {
   // The taskbar entry comes with the main form, once the form has painted: its window is a
   // second top-level one, and showing it first holds back the window the user waits for. A
   // timer's message comes after every paint.
-  if (&form == mainForm_ && window_ && !IsWindowVisible(window_.get())) SetTimer(window_.get(), ShowEntryTimer, 0, nullptr);
+  if (&form == mainForm_ && window_ && !IsWindowVisible(window_.get()))
+    SetTimer(window_.get(), ShowEntryTimer, 0, nullptr);
 }
 
 bool TApplication::Closing(TForm& form) {

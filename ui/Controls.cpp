@@ -175,8 +175,9 @@ void TControl::CreateHandle(const wchar_t* windowClass, DWORD style, DWORD exSty
   if (!wnd) throw Exception(L"ウィンドウを作成できません: " + std::wstring(windowClass));
   // The system puts a new child under its siblings; ours stack in creation order, the later
   // on top, so that a control created after a growing neighbour stays in sight. A first
-  // child has none to stack on.
-  if (parent_ && parent_->children_.size() > 1 && !Root()->stackingHeld_) SetWindowPos(wnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // child has none to stack on; a layout built in one go is stacked once it is complete.
+  if (parent_ && parent_->children_.size() > 1 && !Root()->stackingHeld_)
+    SetWindowPos(wnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   // A window of our own classes was taken in at its WM_NCCREATE; a system one is subclassed.
   if (FromHandle(wnd) != this) {
     handle_ = wnd;
