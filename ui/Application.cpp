@@ -136,9 +136,10 @@ HWND TApplication::OwnerFor(const TForm& form) const {
 void TApplication::Showing(TForm& form) {
   // The taskbar entry comes with the main form, once the form has painted: its window is a
   // second top-level one, and showing it first holds back the window the user waits for. A
-  // timer's message comes after every paint.
-  if (&form == mainForm_ && window_ && !IsWindowVisible(window_.get()))
-    SetTimer(window_.get(), ShowEntryTimer, 0, nullptr);
+  // timer's message comes after every paint. Without a timer the entry shows at once.
+  if (&form == mainForm_ && window_ && !IsWindowVisible(window_.get()) &&
+      !SetTimer(window_.get(), ShowEntryTimer, 0, nullptr))
+    ShowWindow(window_.get(), SW_SHOWNOACTIVATE);
 }
 
 bool TApplication::Closing(TForm& form) {

@@ -367,7 +367,10 @@ void TControl::StackChildren() {
   // left alone lie below all the raised ones, and meet none that came before them.
   // Places compared as designed where both have one: scaled, neighbours that only touch may
   // overlap by a pixel at one density and not at another, and the stacking would differ.
-  const auto moves = [](const TControl* c) { return c->Align != TAlign::alNone || c->Anchors != (akLeft | akTop); };
+  // What Realign moves or sizes when the parent grows.
+  const auto moves = [](const TControl* c) {
+    return c->Align != TAlign::alNone || (c->Anchors & (akRight | akBottom)) != 0;
+  };
   const auto overlap = [](const TControl* a, const TControl* b) {
     const bool designed = a->hasDesign96_ && b->hasDesign96_;
     const RECT ra = designed ? a->design96_ : a->BoundsRect(), rb = designed ? b->design96_ : b->BoundsRect();
