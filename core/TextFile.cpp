@@ -20,10 +20,17 @@ constexpr char Blank = '\n';
 
 // After a failed step of an in-place save: the old bytes written back and the file cut to their
 // length. Overwriting what the file already holds and cutting need no new room, so only a file
-// system that fails outright (a share gone) keeps this from working.
+// system that fails outright (a share gone) keeps this from working. The old bytes go back
+// padded with blanks to the file's present length (at most reached when it cannot be read): an
+// end of the process before the cut then leaves the old settings, not the old content followed
+// by the tail of a longer new one.
 [[noreturn]] void RestoreAndRaise(TSaveFile& file, const std::wstring& path, const std::string& old,
-                                  const std::wstring& reason) {
-  TFileResult back = file.WriteAt(0, old);
+                                  std::uint64_t reached, const std::wstring& reason) {
+  std::string present;
+  const std::uint64_t length = file.ReadAll(present, MaxSettingsFileBytes) ? present.size() : reached;
+  std::string padded(old);
+  padded.resize(std::max<std::uint64_t>(old.size(), length), Blank);
+  TFileResult back = file.WriteAt(0, padded);
   if (back) back = file.SetLength(old.size());
   if (back) back = file.Flush();
   if (!back)
@@ -97,13 +104,13 @@ void TTextFileSystem::WriteInPlace(const std::wstring& path, const std::wstring&
   if (bytes.size() > old.size()) {
     TFileResult room = f->WriteAt(old.size(), std::string(bytes.size() - old.size(), Blank));
     if (room) room = f->Flush();
-    if (!room) RestoreAndRaise(*f, path, old, room.Reason);
+    if (!room) RestoreAndRaise(*f, path, old, bytes.size(), room.Reason);
   }
   std::string padded(bytes);
   padded.resize(std::max(bytes.size(), old.size()), Blank);
   TFileResult step = f->WriteAt(0, padded);
   if (step) step = f->SetLength(bytes.size());
   if (step) step = f->Flush();
-  if (!step) RestoreAndRaise(*f, path, old, step.Reason);
+  if (!step) RestoreAndRaise(*f, path, old, padded.size(), step.Reason);
   f->Close();
 }

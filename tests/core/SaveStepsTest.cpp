@@ -38,15 +38,17 @@ public:
   std::string watched;        // the settings file
   std::vector<std::string> snapshots;
   std::map<std::string, int> calls;
-  bool failed = false;
+  bool mixed = false; // a write has just failed part-way
 
   TFileResult Fault() const { return {status, L"No space left on device"}; }
+  // Before every step, those of the restore after a failure included. After a write that
+  // failed part-way the file is mixed until the next write brings the old bytes back: that one
+  // window is left to an end of the process exactly there.
   bool Fails(const std::string& name) {
-    // After a write that failed part-way the file is mixed until the old bytes are back: that
-    // one window is left to an end of the process exactly there.
-    if (!failed) Snapshot();
+    if (!mixed) Snapshot();
+    if (name == "write") mixed = false;
     const bool now = ++calls[name] == count && name == step;
-    failed = failed || now;
+    if (now && name == "write") mixed = true;
     return now;
   }
   void Snapshot() {
@@ -101,7 +103,8 @@ public:
 };
 
 // The settings before and after: a version grown from "7.0" to "Trial", as in a user's report,
-// and a list that lost an entry, so that the file must both grow and shrink.
+// with an entry more (so that the new content's tail after the old bytes would read as an
+// entry of its own), and a list that lost an entry, so that the file must both grow and shrink.
 TFormSettings Before() {
   TFormSettings s = ExampleSettings();
   s.LastUseIDE = L"7.0";
@@ -111,6 +114,7 @@ TFormSettings Before() {
 TFormSettings Longer() {
   TFormSettings s = Before();
   s.LastUseIDE = L"Trial";
+  s.Actives.push_back(L"C:\\Work\\Third\\Third.dpr");
   return s;
 }
 TFormSettings Shorter() {
