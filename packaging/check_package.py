@@ -47,7 +47,7 @@ def check_readme(name, data, version):
     english = text.find("Where the settings live")
     check(0 <= japanese < english, f"{name}: README.txt is not Japanese first, then English")
     for part in ("%APPDATA%\\Quorvane\\Quorvane.ini", "Quorvane.exe 7.0", "F1", "Esc", "Ctrl+↑", "F4 / Alt+↓", "Shift+F10",
-                 "ウィンドウは一つ", "One window"):
+                 "ウィンドウは一つ", "One window", "winget"):
         check(part in text, f"{name}: README.txt does not mention {part}")
 
 
