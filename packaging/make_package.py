@@ -20,7 +20,9 @@ WINGET_ARCH = {"win64": "x64", "win32": "x86"}
 WINGET_ID = "Quorvane.Quorvane"
 WINGET_SCHEMA = "1.10.0"
 WINGET_LOCALE = "ja-JP"
-# The command a terminal starts the program by once winget has installed it.
+# The command a terminal starts the program by once winget has installed it. The program's own
+# name but for case: where the alias differs from the file's name, winget puts a second,
+# hard-linked copy of the program in the package folder under the alias.
 WINGET_ALIAS = "quorvane"
 # Where the release is published is not known before publication: the addresses are
 # written from this template, which QV_RELEASE_URL replaces.
@@ -114,8 +116,6 @@ def readme_intros(path):
 def yaml_scalar(value):
     # Every string quoted, so that no version such as 1.10 is ever read back as a number; a
     # JSON string is a YAML double-quoted scalar.
-    if isinstance(value, bool):
-        return "true" if value else "false"
     return json.dumps(value, ensure_ascii=False)
 
 
@@ -144,7 +144,7 @@ def yaml_lines(value, indent=""):
 
 
 def winget_manifests(version, hashes, names, template, homepage, intros, epoch):
-    """The multi-file winget manifest: {file name: (manifest type, data)}."""
+    """The multi-file winget manifest: {file name: manifest}."""
     japanese, english = intros
     head = {"PackageIdentifier": WINGET_ID, "PackageVersion": version}
 
