@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
 """Checks a release written by scripts/package.sh as a user and Scoop would meet it: the
 names, each zip's members and their times, the programs' headers, README.txt, SHA256SUMS and
-the manifest's hashes. Given a second release, requires every file to be byte for byte the
-same; given the program the tests ran, requires the win64 zip to hold exactly that.
+the Scoop and winget manifests (check_manifests.py). Given a second release, requires every
+file to be byte for byte the same; given the program the tests ran, requires the win64 zip to
+hold exactly that.
 Prints what it found wrong and exits 1, or prints one line of figures."""
 import argparse
 import filecmp
 import hashlib
-import json
 import os
 import struct
 import sys
 import time
 import zipfile
+
+from check_manifests import DEFAULT_SCHEMAS, check_manifests
 
 MACHINES = {"win64": 0x8664, "win32": 0x14C}
 faults = []
@@ -45,13 +47,13 @@ def check_readme(name, data, version):
     english = text.find("Where the settings live")
     check(0 <= japanese < english, f"{name}: README.txt is not Japanese first, then English")
     for part in ("%APPDATA%\\Quorvane\\Quorvane.ini", "Quorvane.exe 7.0", "F1", "Esc", "Ctrl+↑", "F4 / Alt+↓", "Shift+F10",
-                 "ウィンドウは一つ", "One window"):
+                 "ウィンドウは一つ", "One window", "winget"):
         check(part in text, f"{name}: README.txt does not mention {part}")
 
 
-def check_release(dist, version, epoch):
+def check_release(dist, version, epoch, schemas):
     names = {b: f"Quorvane-{version}-{b}.zip" for b in MACHINES}
-    expected = sorted(list(names.values()) + ["SHA256SUMS", "quorvane.json"])
+    expected = sorted(list(names.values()) + ["SHA256SUMS", "quorvane.json", "winget"])
     check(sorted(os.listdir(dist)) == expected, f"{dist}: holds {sorted(os.listdir(dist))}, not {expected}")
     when = time.gmtime(max(epoch, 315532800))
     stamp = when[:5] + (when.tm_sec // 2 * 2,)  # the zip's two-second steps
@@ -80,18 +82,15 @@ def check_release(dist, version, epoch):
     with open(os.path.join(dist, "SHA256SUMS"), encoding="ascii") as f:
         sums = f.read()
     check(sums == "".join(f"{hashes.get(b)}  {names[b]}\n" for b in MACHINES), f"{dist}/SHA256SUMS does not match")
+    faults.extend(check_manifests(dist, version, schemas))
 
-    with open(os.path.join(dist, "quorvane.json"), encoding="utf-8") as f:
-        manifest = json.load(f)
-    check(manifest.get("version") == version, f"manifest version {manifest.get('version')}")
-    for build, scoop in (("win64", "64bit"), ("win32", "32bit")):
-        entry = manifest.get("architecture", {}).get(scoop, {})
-        check(entry.get("hash") == hashes.get(build), f"manifest {scoop} hash does not match the zip")
-        check(entry.get("url", "").endswith("/" + names[build]), f"manifest {scoop} url {entry.get('url')}")
-    check(manifest.get("bin") == "Quorvane.exe", "manifest bin")
-    check(manifest.get("shortcuts") == [["Quorvane.exe", "Quorvane"]], "manifest shortcut")
-    check(manifest.get("persist") == "Quorvane.ini", "manifest does not keep Quorvane.ini")
     return programs
+
+
+def release_files(dist):
+    """Every file of the release, by its path inside it."""
+    return sorted(os.path.relpath(os.path.join(folder, name), dist)
+                  for folder, _, names in os.walk(dist) for name in names)
 
 
 def main():
@@ -99,16 +98,18 @@ def main():
     p.add_argument("--version", required=True)
     p.add_argument("--epoch", type=int, required=True)
     p.add_argument("--tested-exe", help="the win64 Quorvane.exe the tests ran")
+    p.add_argument("--schemas", default=DEFAULT_SCHEMAS, help="the folder of winget's manifest schemas")
     p.add_argument("dist")
     p.add_argument("again", nargs="?", help="a second release from the same commit, built apart")
     a = p.parse_args()
 
-    programs = check_release(a.dist, a.version, a.epoch)
+    programs = check_release(a.dist, a.version, a.epoch, a.schemas)
     if a.again:
-        for name in sorted(os.listdir(a.dist)):
+        for name in release_files(a.dist):
             other = os.path.join(a.again, name)
             same = os.path.isfile(other) and filecmp.cmp(os.path.join(a.dist, name), other, shallow=False)
             check(same, f"{name} differs between {a.dist} and {a.again}: the build is not reproducible")
+        check(release_files(a.dist) == release_files(a.again), f"{a.dist} and {a.again} do not hold the same files")
     if a.tested_exe and "win64" in programs:
         with open(a.tested_exe, "rb") as f:
             check(f.read() == programs["win64"], f"the win64 zip's Quorvane.exe is not the one the tests ran ({a.tested_exe})")
@@ -119,7 +120,7 @@ def main():
     sizes = ", ".join(f"{n} {os.path.getsize(os.path.join(a.dist, n))} bytes"
                       for n in sorted(os.listdir(a.dist)) if n.endswith(".zip"))
     exes = ", ".join(f"{b} Quorvane.exe {len(x)} bytes" for b, x in programs.items())
-    print(f"package: {sizes}; {exes}" + ("; reproducible" if a.again else ""))
+    print(f"package: {sizes}; {exes}; manifests valid" + ("; reproducible" if a.again else ""))
     return 0
 
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds Quorvane.exe for win64 and win32 in Release, with the flags the tests build it with,
 # and writes the release: dist/Quorvane-<version>-win64.zip and -win32.zip (the program and
-# README.txt), dist/SHA256SUMS and the Scoop manifest dist/quorvane.json. Prints the paths.
+# README.txt), dist/SHA256SUMS, the Scoop manifest dist/quorvane.json and the winget manifests
+# in dist/winget/ (version, default locale, installer). Prints the paths.
 #
 # The version is the project's, as CMake states it. The zips' times are SOURCE_DATE_EPOCH,
 # by default the last commit's time, so two runs from one commit give the same bytes.
 # QV_PACKAGE_BUILD_DIR (default build-package) and QV_DIST_DIR (default dist) move the build
-# trees and the output; QV_RELEASE_URL and QV_HOMEPAGE fill the manifest's addresses.
+# trees and the output; QV_RELEASE_URL and QV_HOMEPAGE fill the manifests' addresses.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 builds=${QV_PACKAGE_BUILD_DIR:-build-package}
@@ -31,6 +32,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$builds/win64/CMakeCache
 
 mkdir -p "$dist"
 rm -f "$dist"/Quorvane-*-win64.zip "$dist"/Quorvane-*-win32.zip "$dist/SHA256SUMS" "$dist/quorvane.json"
+rm -rf "$dist/winget"
 python3 packaging/make_package.py --version "$version" --epoch "$SOURCE_DATE_EPOCH" \
   --readme packaging/README.txt --out "$dist" \
   --win64 "$builds/win64/app/Quorvane.exe" --win32 "$builds/win32/app/Quorvane.exe"

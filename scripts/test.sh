@@ -48,7 +48,9 @@ else
   status=1
 fi
 # The release, built from scratch twice in two trees: every file the same bytes both times,
-# and its win64 program the very one the tests above ran.
+# its win64 program the very one the tests above ran, its manifests valid against winget's
+# own schemas (beside the clone, in shared/) and true to the zips; and the manifest check
+# itself fails manifests broken on purpose.
 pkg="$build/package"
 rm -rf "$pkg"
 mkdir -p "$pkg"
@@ -57,7 +59,9 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 if QV_PACKAGE_BUILD_DIR="$pkg/build-a" QV_DIST_DIR="$pkg/dist-a" bash scripts/package.sh >"$pkg/package.log" 2>&1 &&
   QV_PACKAGE_BUILD_DIR="$pkg/build-b" QV_DIST_DIR="$pkg/dist-b" bash scripts/package.sh >>"$pkg/package.log" 2>&1 &&
   python3 packaging/check_package.py --version "$version" --epoch "$SOURCE_DATE_EPOCH" \
-    --tested-exe "$build/win64/app/Quorvane.exe" "$pkg/dist-a" "$pkg/dist-b" 2>>"$pkg/package.log"; then
+    --tested-exe "$build/win64/app/Quorvane.exe" --schemas ../shared/schemas/winget-1.10.0 \
+    "$pkg/dist-a" "$pkg/dist-b" 2>>"$pkg/package.log" &&
+  python3 -m unittest discover -s packaging -p 'test_*.py' >>"$pkg/package.log" 2>&1; then
   :
 else
   tail -n 40 "$pkg/package.log"
