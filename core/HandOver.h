@@ -28,8 +28,10 @@ constexpr std::size_t HandOverArgCount = 2;
 constexpr std::size_t MaxHandOverChars = 32000;
 // The largest block either side makes or takes.
 constexpr std::size_t MaxHandOverBytes = 8 + 2 * (MaxHandOverChars + 2 * HandOverArgCount);
-// Requests kept while a question holds them back; the later starts beyond it are told to wait.
-constexpr std::size_t MaxPendingHandOvers = 4;
+// Requests taken and not yet run: one at a time, so that a request is taken only when it will
+// run, never while another one's handling (a launch, a question) could end the launcher first.
+// The later starts beyond it are told to wait.
+constexpr std::size_t MaxPendingHandOvers = 1;
 
 // Whether a request can be handed over at all: only the arguments the launcher uses count.
 bool HandOverFits(const std::vector<std::wstring>& args);

@@ -111,8 +111,13 @@ LRESULT TSingleInstance::Take(const COPYDATASTRUCT& data) {
   if (data.dwData != HandOverMark) return 0;
   const std::optional<THandOver> handOver = AcceptedHandOver(data.lpData, data.cbData, GetTickCount64(), LateMargin);
   if (!handOver) return 0;
-  // Any program of the user's can send; what waits for a question stays a few requests.
-  if (!receiver_ || !receiver_->Accepting() || pending_.size() >= MaxPendingHandOvers) return AnswerBusy;
+  // Any program of the user's can send; what waits stays one request, and none is taken while
+  // one is acted on (a launch ends the launcher, and would leave a second one unrun).
+  if (!receiver_) return AnswerBusy;
+  if (!receiver_->Accepting() || delivering_ || pending_.size() >= MaxPendingHandOvers) {
+    receiver_->Refused();
+    return AnswerBusy;
+  }
   pending_.push_back(handOver->Args);
   // Acted on later: the sender waits while we work, and whatever the answer opens (an error
   // box) must not hold it.
@@ -124,6 +129,13 @@ LRESULT TSingleInstance::Take(const COPYDATASTRUCT& data) {
 }
 
 void TSingleInstance::Deliver() {
+  // Never a request inside another one's handling, whose wait pumps this window's messages.
+  if (delivering_) return;
+  const struct TDelivering {
+    bool& flag;
+    explicit TDelivering(bool& f) : flag(f) { flag = true; }
+    ~TDelivering() { flag = false; }
+  } delivering(delivering_);
   while (receiver_ && !pending_.empty()) {
     std::vector<std::wstring> args = std::move(pending_.front());
     pending_.pop_front();

@@ -22,6 +22,8 @@ public:
   // inside the later start's call. False when they cannot be acted on yet: they are kept and
   // offered again at the next Retry.
   virtual bool Received(const std::vector<std::wstring>& args) = 0;
+  // A later start is told to wait (the launcher is busy): what the user waits for should show.
+  virtual void Refused() {}
 
 protected:
   ~THandOverReceiver() = default;
@@ -56,8 +58,8 @@ public:
                            const std::function<bool()>& whileBusy = {});
 
   // In the first: from now on until StopListening, later starts are answered and what they
-  // hand over goes to the receiver. At most MaxPendingHandOvers requests wait for it; the later
-  // starts beyond them are told that it is busy, and so wait themselves.
+  // hand over goes to the receiver, one request at a time: while one waits or is being acted
+  // on, the later starts beyond it are told that it is busy, and so wait themselves.
   void Listen(THandOverReceiver& receiver);
   // Offers the arguments the receiver could not act on yet again, from the message loop.
   void Retry();
@@ -74,4 +76,5 @@ private:
   THandOverReceiver* receiver_ = nullptr;
   std::deque<std::vector<std::wstring>> pending_;
   bool first_ = false;
+  bool delivering_ = false; // a request is being acted on: its handling may pump messages
 };

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "HandOver.h"
@@ -130,27 +131,62 @@ TEST_F(SingleInstance, AFirstThatDoesNotAnswerIsGivenUpOnAndWhatCameTooLateIsNot
   EXPECT_EQ(recorder.received, std::vector<TArgs>{TArgs{L"Delphi 7"}});
 }
 
-TEST_F(SingleInstance, ArgumentsTheReceiverCannotActOnYetAreOfferedAgainInOrder) {
+TEST_F(SingleInstance, WhileAQuestionHoldsARequestTheNextStartWaitsAndBothRunInOrder) {
   TSingleInstance first(dir + L"\\Quorvane.ini");
   TRecorder recorder;
   recorder.acting = false; // a question is open
   first.Listen(recorder);
-  for (const wchar_t* v : {L"Delphi 6", L"Delphi 7"}) {
-    TLater later(dir + L"\\Quorvane.ini", {v}, 5000);
-    EXPECT_TRUE(PumpUntil([&] { return later.done.load(); }));
-    EXPECT_EQ(later.result, THandOverResult::hoTaken);
-  }
-  PumpUntil([] { return false; }, 300);
+  TLater one(dir + L"\\Quorvane.ini", {L"Delphi 6"}, 5000);
+  EXPECT_TRUE(PumpUntil([&] { return one.done.load(); }));
+  EXPECT_EQ(one.result, THandOverResult::hoTaken);
+  TLater two(dir + L"\\Quorvane.ini", {L"Delphi 7"}, 5000);
+  EXPECT_FALSE(PumpUntil([&] { return two.done.load(); }, 1000)) << "taken while another request waits";
   EXPECT_TRUE(recorder.received.empty());
   recorder.acting = true;
   first.Retry();
-  EXPECT_TRUE(PumpUntil([&] { return recorder.received.size() == 2; }));
+  EXPECT_TRUE(PumpUntil([&] { return recorder.received.size() == 2 && two.done; }));
+  EXPECT_EQ(two.result, THandOverResult::hoTaken);
+  EXPECT_EQ(recorder.received, (std::vector<TArgs>{TArgs{L"Delphi 6"}, TArgs{L"Delphi 7"}}));
+}
+
+// The first request's handling pumps messages for a while, as a launch's wait does, and a
+// second later start comes meanwhile: it is told to wait (the waiting launcher asked to show
+// itself), never taken and then dropped, and runs once the first is done.
+class TLaunchingRecorder : public THandOverReceiver {
+public:
+  std::wstring settings;
+  std::vector<TArgs> received;
+  int refused = 0, refusedDuringTheLaunch = 0;
+  std::unique_ptr<TLater> second;
+  bool Accepting() const override { return true; }
+  void Refused() override { ++refused; }
+  bool Received(const TArgs& args) override {
+    received.push_back(args);
+    if (received.size() == 1) {
+      second = std::make_unique<TLater>(settings, TArgs{L"Delphi 7"}, 5000);
+      PumpUntil([] { return false; }, 1500);
+      refusedDuringTheLaunch = refused;
+    }
+    return true;
+  }
+};
+
+TEST_F(SingleInstance, ALaterStartDuringARequestsHandlingWaitsAndRunsAfterIt) {
+  TSingleInstance first(dir + L"\\Quorvane.ini");
+  TLaunchingRecorder recorder;
+  recorder.settings = dir + L"\\Quorvane.ini";
+  first.Listen(recorder);
+  TLater one(recorder.settings, {L"Delphi 6"}, 5000);
+  EXPECT_TRUE(PumpUntil([&] { return recorder.second && recorder.second->done && recorder.received.size() == 2; }));
+  EXPECT_GT(recorder.refusedDuringTheLaunch, 0) << "the second start was not told to wait";
+  ASSERT_TRUE(recorder.second);
+  EXPECT_EQ(recorder.second->result, THandOverResult::hoTaken);
   EXPECT_EQ(recorder.received, (std::vector<TArgs>{TArgs{L"Delphi 6"}, TArgs{L"Delphi 7"}}));
 }
 
 // Any program of the user's can send to the first launcher: while a question is open it keeps
-// a few requests, each with only what it uses, and tells the senders beyond them to wait.
-TEST_F(SingleInstance, AFloodOfHandOversWhileAQuestionIsOpenKeepsAFewRequests) {
+// one request, with only what it uses, and tells the senders beyond it to wait.
+TEST_F(SingleInstance, AFloodOfHandOversWhileAQuestionIsOpenKeepsOneRequest) {
   TSingleInstance first(dir + L"\\Quorvane.ini");
   TRecorder recorder;
   recorder.acting = false; // a question is open
