@@ -2,6 +2,15 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
+#include "LineBreaks.h"
+
+namespace {
+// Room for the tip's own border and padding beside its text.
+const int TipMargin = 8;
+} // namespace
+
 TToolTip::TToolTip(HWND owner) : owner_(owner) {
   // No prefix: a path's "&" is a character, not an accelerator.
   tip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
@@ -23,11 +32,27 @@ void TToolTip::SetPart(int id, const RECT& part, const std::wstring& text) {
   if (id_ < 0) return;
   ti.uId = UINT_PTR(id_);
   ti.rect = part;
-  // A text wider than the part wraps at its width (between words), rather than running off
-  // the screen on one line.
-  SendMessageW(tip_.get(), TTM_SETMAXTIPWIDTH, 0, part.right - part.left);
-  ti.lpszText = text_.data();
+  // A text wider than the part is broken into lines at its width, and never wider than the
+  // monitor's work area: the system breaks only at blanks, and a path has none.
+  int width = part.right - part.left;
+  RECT screen = part;
+  MapWindowPoints(owner_, nullptr, reinterpret_cast<POINT*>(&screen), 2);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (GetMonitorInfoW(MonitorFromRect(&screen, MONITOR_DEFAULTTONEAREST), &monitor))
+    width = std::min<int>(width, monitor.rcWork.right - monitor.rcWork.left - 2 * TipMargin);
+  shown_ = BreakLines(text_, width, [&](std::wstring_view piece) { return TextWidth(piece); });
+  SendMessageW(tip_.get(), TTM_SETMAXTIPWIDTH, 0, width);
+  ti.lpszText = shown_.data();
   SendMessageW(tip_.get(), TTM_ADDTOOLW, 0, LPARAM(&ti));
+}
+
+int TToolTip::TextWidth(std::wstring_view piece) const {
+  const TWindowDC dc(tip_.get());
+  const TSelectObject font(dc.get(), HGDIOBJ(SendMessageW(tip_.get(), WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc.get(), piece.data(), int(piece.size()), &size);
+  return size.cx;
 }
 
 void TToolTip::Relay(UINT msg, WPARAM wp, LPARAM lp) {

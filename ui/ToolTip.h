@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "ScopedWin.h"
 
@@ -13,14 +14,18 @@ public:
   // The part under the mouse, by an id of the owner's, its rectangle in the owner's client
   // area and its text; id -1 or an empty text: none. A new part starts the hover delay again,
   // as moving from one row to the next does in the system's lists. The tip is at most as wide
-  // as the part.
+  // as the part, its text broken into lines after path separators and blanks.
   void SetPart(int id, const RECT& part, const std::wstring& text);
   // Hands on a mouse message of the owner, so that the tip shows after a rest and goes with a click.
   void Relay(UINT msg, WPARAM wp, LPARAM lp);
 
 private:
+  // A piece of text's width in the tip's font.
+  int TextWidth(std::wstring_view piece) const;
+
   HWND owner_;
   TScopedWindow tip_;
   int id_ = -1;
   std::wstring text_;
+  std::wstring shown_; // the text as broken into lines
 };

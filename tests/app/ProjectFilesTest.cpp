@@ -203,14 +203,24 @@ HWND ShownTip(HWND list, std::wstring& text) {
   return nullptr;
 }
 
-// A real mouse resting on a row whose folder was shortened shows the full path; on a row
+// The text a tip shows, its line breaks taken out.
+std::wstring Unbroken(std::wstring text) {
+  for (size_t at; (at = text.find(L"\r\n")) != std::wstring::npos;) text.erase(at, 2);
+  return text;
+}
+
+// A real mouse resting on a row whose folder was shortened shows the full path, in lines that
+// keep it within the screen, a folder of hundreds of characters without a blank too; on a row
 // that shows in full, none.
 TEST_F(ProjectFiles, TheFullPathShowsOverARowWhoseFolderIsShortened) {
   std::wstring longFolder = dir.wstring();
   for (int i = 0; i < 8; ++i) longFolder += L"\\A rather long folder name " + std::to_wstring(i);
   const std::wstring longPath = longFolder + L"\\Long&Tool.dpr", shortPath = L"C:\\Work\\Short.dpr";
+  std::wstring unbroken = L"C:\\Work";
+  while (unbroken.size() < 390) unbroken += L"\\LongFolderNameWithoutBlanks" + std::to_wstring(unbroken.size());
+  unbroken += L"\\App.dpr";
   TFormSettings s;
-  s.Actives = {Normal, longPath, shortPath, (dir / L"Missing.dpr").wstring()};
+  s.Actives = {Normal, longPath, shortPath, (dir / L"Missing.dpr").wstring(), unbroken};
   {
     TWin32TextFileSystem files;
     TMemIniFileEx file(ini, files);
@@ -237,8 +247,20 @@ TEST_F(ProjectFiles, TheFullPathShowsOverARowWhoseFolderIsShortened) {
   std::wstring text;
   ASSERT_TRUE(moveTo(rowPoint(1)));
   ASSERT_TRUE(PumpUntil([&] { return ShownTip(list->Handle(), text) != nullptr; }, 8000));
-  EXPECT_EQ(text, longPath);
+  EXPECT_EQ(Unbroken(text), longPath);
   Screenshot("project-tooltip");
+  ASSERT_TRUE(moveTo(rowPoint(4)));
+  HWND tip = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (tip = ShownTip(list->Handle(), text)) != nullptr && text.size() > 390; }, 8000));
+  EXPECT_EQ(Unbroken(text), unbroken);
+  EXPECT_NE(text.find(L"\\\r\n"), std::wstring::npos) << "broken after a path separator";
+  RECT shown{}, work{};
+  GetWindowRect(tip, &shown);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_TRUE(shown.left >= work.left && shown.right <= work.right && shown.top >= work.top &&
+              shown.bottom <= work.bottom)
+      << shown.left << "," << shown.top << " - " << shown.right << "," << shown.bottom;
+  Screenshot("project-tooltip-long-folder");
   ASSERT_TRUE(moveTo(rowPoint(2)));
   EXPECT_TRUE(PumpUntil([&] { return ShownTip(list->Handle(), text) == nullptr; }, 3000));
   PumpFor(1500);
