@@ -1,8 +1,9 @@
 // Starting the IDE from the main window's state, and watching it start.
 #include "Application.h"
-#include "FileSystem.h"
+#include "Errors.h"
 #include "Launch.h"
 #include "Main.h"
+#include "ProjectVersions.h"
 #include "stdVCLCtrl.h"
 
 namespace {
@@ -20,24 +21,13 @@ private:
 };
 } // namespace
 
-TLaunchInput TQuorvane::LaunchInput() const {
-  TLaunchInput in;
-  in.Options = LaunchOptions();
-  TLaunchRequest& r = in.Request;
+TLaunchRequest TQuorvane::Selection() const {
+  TLaunchRequest r;
   r.HistoryPage = PageControl->ActivePage() == HistoryBoot;
   r.Project = ListSelectedText(r.HistoryPage ? *HistoryProjects : *ActiveProjects);
   r.NormalBootItem = ActiveProjects->ItemIndex() == 0;
-  // The selected version's program is the one its history's load found.
   r.Version = IDEVersion->Text();
-  for (int i = 0; i < IDEVersion->Count(); ++i)
-    in.Versions.push_back({IDEVersion->Item(i), i == IDEVersion->ItemIndex() ? IdeAppPath : std::wstring()});
-  in.SplashFileExists = FileExists(ExeDir + L"Splash.bmp");
-  in.IdeWindowOwners = IdeWindowOwners();
-  return in;
-}
-
-TLaunchOptions TQuorvane::LaunchOptions() const {
-  return {ShowHeapMemory->Checked(), HeapVerify->Checked(), NoProject->Checked(), SplashScreen->ItemIndex()};
+  return r;
 }
 
 void TQuorvane::BootClick(TObject*) {
@@ -45,16 +35,58 @@ void TQuorvane::BootClick(TObject*) {
   if (Booting()) return;
   // Steps 1 to 4: the splash choice settled and the parameters composed, from the window's
   // state at the press.
-  TLaunch launch(LaunchInput());
+  TLaunch launch(LaunchInput(Selection(), Current(), Registry(), ExeDir));
   // Steps 5 to 8: the splash, the IDE started and waited for, the splash released, the close.
   RunLaunch(launch);
+}
+
+void TQuorvane::ShowPlan(const TLaunchPlan& plan) {
+  if (plan.Version.empty()) return;
+  if (plan.Splash != SplashScreen->ItemIndex()) SplashScreen->SetItemIndex(plan.Splash);
+  if (!plan.Entry.empty()) {
+    // The list's page in front and the entry selected, as after a double-click on it.
+    if (plan.AddEntry) ActiveProjects->Add(plan.Entry);
+    PageControl->SetActivePage(NormalBoot);
+    const auto& items = ActiveProjects->Items();
+    for (size_t i = 1; i < items.size(); ++i)
+      if (items[i] == plan.Entry) {
+        ActiveProjects->SetItemIndex(int(i));
+        break;
+      }
+    ActiveProjectsClick(ActiveProjects);
+  }
+  const int version = IndexOfText(*IDEVersion, plan.Version);
+  if (version >= 0 && version != IDEVersion->ItemIndex()) {
+    IDEVersion->SetItemIndex(version);
+    IDEVersionClick(IDEVersion);
+  }
 }
 
 void TQuorvane::RunLaunch(TLaunch& launch) {
   if (Booting()) return;
   const TBusy busy(launch_, launch);
-  launch.Run(*this);
+  const TLaunchPlan& plan = launch.Plan();
+  ShowPlan(plan);
+  // This launch's boot sound has not started yet.
+  Tag = 0;
+  // A window not yet shown (a start from the command line) shows itself once the wait has gone
+  // on for a while, waiting, with 起動中止 as the way out.
+  std::function<void()> showWaiting;
+  if (!IsWindowVisible(Handle()))
+    showWaiting = [this] {
+      Show();
+      SetForegroundWindow(Handle());
+    };
+  const TLaunchOutcome outcome = launch.Run(WatchIdeStartup, std::move(showWaiting));
+  // Nothing started, or the IDE ended before it showed: said, and the window stays, so that
+  // another version can be chosen.
+  if (outcome.End == TLaunchEnd::leNotStarted || outcome.End == TLaunchEnd::leEnded) throw Exception(outcome.Reason);
+  if (!plan.Record.empty()) Versions->Started(plan.Record, plan.Version);
   Close();
+}
+
+void TQuorvane::ShowWaiting() {
+  if (launch_) launch_->ShowWaiting();
 }
 
 void WatchIdeStartup(const std::wstring&, std::uint32_t elapsed, const PROCESS_INFORMATION&, bool& stop) {

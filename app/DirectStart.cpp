@@ -8,7 +8,6 @@
 #include "IdeRegistry.h"
 #include "Launch.h"
 #include "Main.h"
-#include "ProjectVersions.h"
 #include "Registry.h"
 #include "SettingsFile.h"
 #include "TextFileSystem.h"
@@ -33,34 +32,20 @@ TLaunchRequest ProjectRequest(const TStartArguments& request, const std::vector<
   }
   return r;
 }
-
-std::vector<TInstalledVersion> Installed(TRegistryHive& registry, const std::vector<std::wstring>& names) {
-  std::vector<TInstalledVersion> versions;
-  for (const std::wstring& name : names) versions.push_back({name, IdeProgram(registry, name)});
-  return versions;
-}
 } // namespace
 
 std::unique_ptr<TLaunch> TDirectStart::StartEarly(const TStartArguments& request) {
-  TLaunchInput in;
+  std::unique_ptr<TLaunch> launch;
   try {
     TFormSettings s;
     TWin32TextFileSystem files;
     TMemIniFileEx ini(SettingsFile(), files, SettingsPlace().StartFrom);
     s.Load(ini);
     TWin32Registry registry;
-    in.Request = ProjectRequest(request, s.Actives);
-    // The splash choice as the window's radio group bounds it.
-    in.Options = {s.ShowHeapMemory, s.HeapVerify, s.NoProject, std::clamp(s.Splash, -1, 4)};
-    in.Versions = Installed(registry, ListIdeVersions(registry));
-    in.Remembered = s.Versions;
-    in.LastUsed = s.LastUseIDE;
+    launch = std::make_unique<TLaunch>(LaunchInput(ProjectRequest(request, s.Actives), s, registry, ExeDir));
   } catch (...) {
     return nullptr;
   }
-  in.SplashFileExists = FileExists(ExeDir + L"Splash.bmp");
-  in.IdeWindowOwners = IdeWindowOwners();
-  auto launch = std::make_unique<TLaunch>(in);
   launch->StartEarly();
   return launch;
 }
@@ -85,19 +70,9 @@ TStartArguments HandedOverRequest(const std::vector<std::wstring>& args) {
 }
 
 void TDirectStart::Start(const TStartArguments& request) {
-  TQuorvane& w = window_;
-  TLaunchInput in;
-  in.Request = ProjectRequest(request, w.ActiveProjects->Items());
-  in.Options = w.LaunchOptions();
-  std::vector<std::wstring> names;
-  for (int i = 0; i < w.IDEVersion->Count(); ++i) names.push_back(w.IDEVersion->Item(i));
-  in.Versions = Installed(w.Registry(), names);
-  in.Remembered = w.Versions->All();
-  in.LastUsed = w.IDEVersion->Text();
-  in.SplashFileExists = FileExists(ExeDir + L"Splash.bmp");
-  in.IdeWindowOwners = IdeWindowOwners();
-  TLaunch launch(in);
-  w.RunLaunch(launch);
+  const TFormSettings s = window_.Current();
+  TLaunch launch(LaunchInput(ProjectRequest(request, s.Actives), s, window_.Registry(), ExeDir));
+  window_.RunLaunch(launch);
 }
 
 void TDirectStart::StartHidden(std::unique_ptr<TLaunch> early, const TStartArguments& request) {

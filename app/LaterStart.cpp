@@ -33,3 +33,7 @@ bool TLaterStart::Received(const std::vector<std::wstring>& args) {
   Quorvane->IDEVersionClick(Quorvane);
   return true;
 }
+
+void TLaterStart::Refused() {
+  if (open_ && Quorvane && Quorvane->Booting()) Quorvane->ShowWaiting();
+}

@@ -22,6 +22,11 @@ public:
   // Yes erases).
   bool Received(const std::vector<std::wstring>& args) override;
 
+  // A later start during a launch that waits unseen (a start from the command line) brings
+  // the waiting window to the front, with its way out, instead of leaving the user a box about
+  // a window that is not there.
+  void Refused() override;
+
 private:
   bool open_ = false;
 };

@@ -1,21 +1,30 @@
 #include "Launch.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <utility>
 
 #include "Application.h"
 #include "Errors.h"
-#include "Main.h"
-#include "ProjectVersions.h"
+#include "FileSystem.h"
+#include "FormSettings.h"
+#include "IdeRegistry.h"
 #include "ScreenCursor.h"
 #include "Splash.h"
-#include "StdCtrls.h"
 #include "SystemError.h"
-#include "stdFiles.h"
 
 namespace {
 // The class of the IDE's main window.
 const wchar_t* const IdeWindowClass = L"TAppBuilder";
+
+// How long a start may wait before the launcher shows that it waits, with its way out: with
+// nothing of the IDE's on screen, a little longer than the IDE takes to show its own splash
+// (a second or two); with something of its own shown (its splash, a dialog), long enough for
+// an IDE that loads normally to be done.
+const std::uint32_t QuietWaitMs = 5000, AnyWaitMs = 20000;
+
+// The launch whose wait is under way: the runner's callback is a plain function.
+TLaunch* Running = nullptr;
 
 // Small codes are the program's own; large ones are the system's status codes of a crash,
 // which are read in hexadecimal.
@@ -25,6 +34,36 @@ std::wstring ExitCodeText(unsigned long code) {
   swprintf(hex, 16, L"0x%08lX", code);
   return L"終了コード: " + std::wstring(hex);
 }
+
+// Whether the process shows a top-level window of any kind: its splash, a dialog, its main window.
+bool ShowsAWindow(DWORD process) {
+  struct TFind {
+    DWORD process;
+    bool found;
+  } find{process, false};
+  EnumWindows(
+      [](HWND w, LPARAM lp) -> BOOL {
+        auto& f = *reinterpret_cast<TFind*>(lp);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        f.found = pid == f.process && IsWindowVisible(w);
+        return !f.found;
+      },
+      LPARAM(&find));
+  return find.found;
+}
+
+// Sets the running launch for the scope of its wait.
+class TRunning {
+public:
+  explicit TRunning(TLaunch& launch) : previous_(std::exchange(Running, &launch)) {}
+  ~TRunning() { Running = previous_; }
+  TRunning(const TRunning&) = delete;
+  TRunning& operator=(const TRunning&) = delete;
+
+private:
+  TLaunch* previous_;
+};
 } // namespace
 
 std::vector<unsigned long> IdeWindowOwners() {
@@ -43,6 +82,36 @@ bool IdeWindowShown() {
   for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, IdeWindowClass, nullptr)) != nullptr;)
     if (IsWindowVisible(w)) return true;
   return false;
+}
+
+std::vector<TInstalledVersion> InstalledVersions(TRegistryHive& registry) {
+  std::vector<TInstalledVersion> versions;
+  for (const std::wstring& name : ListIdeVersions(registry)) {
+    TInstalledVersion v;
+    v.Name = name;
+    // One version's unreadable program keeps only that version from starting.
+    try {
+      v.Program = IdeProgram(registry, name);
+    } catch (const Exception& e) {
+      v.ProgramError = e.Message();
+    }
+    versions.push_back(std::move(v));
+  }
+  return versions;
+}
+
+TLaunchInput LaunchInput(const TLaunchRequest& request, const TFormSettings& s, TRegistryHive& registry,
+                         const std::wstring& exeDir) {
+  TLaunchInput in;
+  in.Request = request;
+  // The splash choice as the window's radio group bounds it.
+  in.Options = {s.ShowHeapMemory, s.HeapVerify, s.NoProject, std::clamp(s.Splash, -1, 4)};
+  in.Versions = InstalledVersions(registry);
+  in.Remembered = s.Versions;
+  in.LastUsed = s.LastUseIDE;
+  in.SplashFileExists = FileExists(exeDir + L"Splash.bmp");
+  in.IdeWindowOwners = IdeWindowOwners();
+  return in;
 }
 
 TLaunch::TLaunch(const TLaunchInput& input) : plan_(PlanLaunch(input)) {}
@@ -69,33 +138,23 @@ void TLaunch::StartEarly() {
   if (plan_.Error.empty()) Spawn();
 }
 
-void TLaunch::Show(TQuorvane& w) const {
-  if (plan_.Version.empty()) return;
-  if (plan_.Splash != w.SplashScreen->ItemIndex()) w.SplashScreen->SetItemIndex(plan_.Splash);
-  if (!plan_.Entry.empty()) {
-    // The list's page in front and the entry selected, as after a double-click on it.
-    if (plan_.AddEntry) w.ActiveProjects->Add(plan_.Entry);
-    w.PageControl->SetActivePage(w.NormalBoot);
-    const auto& items = w.ActiveProjects->Items();
-    for (size_t i = 1; i < items.size(); ++i)
-      if (items[i] == plan_.Entry) {
-        w.ActiveProjects->SetItemIndex(int(i));
-        break;
-      }
-    w.ActiveProjectsClick(w.ActiveProjects);
-  }
-  const int version = IndexOfText(*w.IDEVersion, plan_.Version);
-  if (version >= 0 && version != w.IDEVersion->ItemIndex()) {
-    w.IDEVersion->SetItemIndex(version);
-    w.IDEVersionClick(w.IDEVersion);
-  }
+void TLaunch::Poll(const std::wstring& commandLine, std::uint32_t elapsed, const PROCESS_INFORMATION& info,
+                   bool& stop) {
+  TLaunch& self = *Running;
+  if (self.watch_) self.watch_(commandLine, elapsed, info, stop);
+  if (stop || !self.waitingLong_ || elapsed < QuietWaitMs) return;
+  if (elapsed >= AnyWaitMs || !ShowsAWindow(info.dwProcessId)) self.ShowWaiting();
 }
 
-void TLaunch::Run(TQuorvane& window) {
-  Show(window);
-  if (!plan_.Error.empty()) throw Exception(plan_.Error);
-  // This launch's boot sound has not started yet.
-  window.Tag = 0;
+void TLaunch::ShowWaiting() {
+  if (!waitingLong_) return;
+  // The splash stands over the window that shows the way out.
+  if (ShowSplash) std::exchange(ShowSplash, nullptr)->Release();
+  std::exchange(waitingLong_, nullptr)();
+}
+
+TLaunchOutcome TLaunch::Run(TPollCallback watch, std::function<void()> waitingLong) {
+  if (!plan_.Error.empty()) return {TLaunchEnd::leNotStarted, plan_.Error};
   if (plan_.ShowSplash) {
     Application().CreateForm(ShowSplash);
     ShowSplash->Show();
@@ -105,18 +164,25 @@ void TLaunch::Run(TQuorvane& window) {
   {
     const TScreenCursor starting(IDC_APPSTARTING);
     if (!spawned_ && !spawnError_) Spawn();
-    if (spawned_) WaitForSpawned(plan_.Program, plan_.Parameters, info_, wmPoll, WatchIdeStartup);
+    if (spawned_) {
+      const TRunning running(*this);
+      watch_ = watch;
+      waitingLong_ = std::move(waitingLong);
+      WaitForSpawned(plan_.Program, plan_.Parameters, info_, wmPoll, Poll);
+      watch_ = nullptr;
+      waitingLong_ = nullptr;
+    }
   }
   if (ShowSplash) std::exchange(ShowSplash, nullptr)->Release();
 
-  // Nothing was started: say why and stay open, so that another version can be chosen.
   if (!spawned_)
-    throw Exception(L"IDE を起動できません: " + plan_.Program + L"\n" + SystemErrorText(spawnError_.value_or(0)));
+    return {TLaunchEnd::leNotStarted,
+            L"IDE を起動できません: " + plan_.Program + L"\n" + SystemErrorText(spawnError_.value_or(0))};
   // A launcher the user closed during the wait ends as any close does, the IDE left to run.
-  const bool leaving = Application().Terminated();
+  if (Application().Terminated()) return {TLaunchEnd::leLeft, {}};
   DWORD code = 0;
-  if (!leaving && process_ && !IdeWindowShown() && WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0 &&
+  if (process_ && !IdeWindowShown() && WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0 &&
       GetExitCodeProcess(process_.get(), &code))
-    throw Exception(L"IDE が起動中に終了しました: " + plan_.Program + L"\n" + ExitCodeText(code));
-  if (!plan_.Record.empty()) window.Versions->Started(plan_.Record, plan_.Version);
+    return {TLaunchEnd::leEnded, L"IDE が起動中に終了しました: " + plan_.Program + L"\n" + ExitCodeText(code)};
+  return {TLaunchEnd::leShown, {}};
 }

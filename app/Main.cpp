@@ -2,9 +2,9 @@
 
 #include <exception>
 #include <new>
+#include <utility>
 
 #include "Application.h"
-#include "CommandLine.h"
 #include "Dialogs.h"
 #include "Errors.h"
 #include "FileSystem.h"
@@ -39,7 +39,7 @@ std::wstring LoadText(UINT id) {
 }
 } // namespace
 
-TQuorvane::TQuorvane() {
+TQuorvane::TQuorvane(std::wstring version) : requestedVersion_(std::move(version)) {
   DesignCaption = L"Delphi ";
   DesignClientWidth = 423;
   DesignClientHeight = 324;
@@ -64,8 +64,7 @@ TRegistryHive& TQuorvane::Registry() {
 // the window opens with what it has by then.
 void TQuorvane::FormCreate(TObject* sender) {
   IDEVersion->SetItems(ListIdeVersions(Registry()));
-  const std::wstring wanted = ParamStr(GetCommandLineW(), 1);
-  if (!wanted.empty()) IDEVersion->SetItemIndex(IndexOfText(*IDEVersion, wanted));
+  if (!requestedVersion_.empty()) IDEVersion->SetItemIndex(IndexOfText(*IDEVersion, requestedVersion_));
 
   // A file that cannot be read (locked by another program) leaves this run on the defaults,
   // told once the window is filled; the close then keeps the file as it is.
@@ -110,16 +109,7 @@ void TQuorvane::FormDestroy(TObject*) {
   // must still learn that this run's changes are not kept.
   if (!settingsLoaded_)
     throw EFileError(L"設定ファイル \"" + SettingsFile() + L"\" は起動時に読み込めなかったため、今回の変更は保存されません。");
-  TFormSettings s;
-  s.NoProject = NoProject->Checked();
-  s.ShowHeapMemory = ShowHeapMemory->Checked();
-  s.HeapVerify = HeapVerify->Checked();
-  s.Splash = SplashScreen->ItemIndex();
-  s.ActiveItemIndex = ActiveProjects->ItemIndex();
-  s.LastUseIDE = IDEVersion->Text();
-  s.BootSnd = BootSound->Text();
-  s.Actives = ActiveProjects->Items();
-  s.Versions = Versions->All();
+  const TFormSettings s = Current();
   try {
     ForceDirectories(ExtractFolder(SettingsFile()));
     TMemIniFileEx ini(SettingsFile(), Files(), SettingsPlace().StartFrom);
@@ -133,6 +123,20 @@ void TQuorvane::FormDestroy(TObject*) {
     throw EFileError(e.Message() + L"\n今回の変更は保存されません。");
   }
   if (JumpList) JumpList->Write(Application().ExeName(), s.Actives, s.Versions);
+}
+
+TFormSettings TQuorvane::Current() const {
+  TFormSettings s;
+  s.NoProject = NoProject->Checked();
+  s.ShowHeapMemory = ShowHeapMemory->Checked();
+  s.HeapVerify = HeapVerify->Checked();
+  s.Splash = SplashScreen->ItemIndex();
+  s.ActiveItemIndex = ActiveProjects->ItemIndex();
+  s.LastUseIDE = IDEVersion->Text();
+  s.BootSnd = BootSound->Text();
+  s.Actives = ActiveProjects->Items();
+  s.Versions = Versions->All();
+  return s;
 }
 
 void TQuorvane::ActiveProjectsClick(TObject*) {
@@ -194,17 +198,12 @@ void TQuorvane::IDEVersionClick(TObject*) {
 }
 
 void TQuorvane::OpenBinDirClick(TObject*) {
-  if (IdeAppPath.empty()) throw Exception(L"bin フォルダを開けません: " + NoProgramText());
+  if (IdeAppPath.empty()) throw Exception(L"bin フォルダを開けません: " + NoProgramText(IDEVersion->Text()));
   const std::wstring folder = ExtractFolder(IdeAppPath);
   if (!DirectoryExists(folder)) throw Exception(L"フォルダが見つかりません: " + folder);
   // The shell's results up to 32 are its errors, which share their numbers with the system's.
   if (const int result = ShellRun(folder, SW_SHOW, false); result <= 32)
     throw Exception(L"フォルダを開けません: " + folder + L"\n" + SystemErrorText(DWORD(result)));
-}
-
-std::wstring TQuorvane::NoProgramText() const {
-  if (IDEVersion->Count() == 0) return L"IDE のバージョンが登録されていません。";
-  return L"バージョン " + IDEVersion->Text() + L" にはプログラムが登録されていません。";
 }
 
 void TQuorvane::AppExitClick(TObject*) { Close(); }

@@ -7,6 +7,7 @@
 
 #include "ComCtrls.h"
 #include "FilePathEdit.h"
+#include "FormSettings.h"
 #include "Forms.h"
 #include "Graphics.h"
 #include "LaunchPlan.h"
@@ -24,7 +25,8 @@ class TTextFileSystem;
 
 class TQuorvane : public TForm {
 public:
-  TQuorvane();
+  // version: the one the command line names, selected when it is installed.
+  explicit TQuorvane(std::wstring version = {});
   ~TQuorvane() override;
   const wchar_t* ClassName() const override { return L"TQuorvane"; }
 
@@ -87,28 +89,36 @@ public:
   TTextFileSystem& Files();
   // Plays the boot sound: PlayWave, unless a test listens in its place.
   bool (*PlayBootSound)(const std::wstring& fileName, bool wait) = PlayWave;
-  // Why the selected version cannot be started: none is registered, or it names no program.
-  std::wstring NoProgramText() const;
-  // The window's state as a launch asks for it: the selection, the options, the versions.
-  TLaunchInput LaunchInput() const;
-  TLaunchOptions LaunchOptions() const;
-  // Goes through with a launch, whatever asked for it, and closes the window once the IDE
-  // shows (or the user closed it meanwhile); nothing while another launch waits.
+  // The window's state as the settings file keeps it: what the close saves, and what a launch
+  // from the window takes its options and lists from.
+  TFormSettings Current() const;
+  // What the window's selection asks a launch for.
+  TLaunchRequest Selection() const;
+  // Goes through with a launch, whatever asked for it: the plan put on screen, the run, the
+  // outcome recorded, and the window closed once the IDE shows (or the user closed it
+  // meanwhile); nothing while another launch waits. Throws, the window staying, when nothing
+  // started or the IDE ended before it showed.
   void RunLaunch(TLaunch& launch);
   // A launch waits for the IDE.
   bool Booting() const { return launch_ != nullptr; }
+  // A launch that waits unseen (a start from the command line) shows the window now.
+  void ShowWaiting();
 
 protected:
   void BuildControls() override;
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+  // The plan on screen before its run: the settled splash choice, a project's entry and its
+  // version selected, as the user would select them.
+  void ShowPlan(const TLaunchPlan& plan);
   // Appends an entry to the projects in progress, as every way of adding one does.
   void AddProject(const std::wstring& path);
   std::unique_ptr<TRegistryHive> registry_;
   std::unique_ptr<TTextFileSystem> files_;
   std::unique_ptr<TProjectMarks> projectMarks_;
   std::unique_ptr<TProjectListGestures> projectListGestures_;
+  const std::wstring requestedVersion_;
   // Whether the creation got as far as reading the settings file.
   bool settingsLoaded_ = false;
   TLaunch* launch_ = nullptr; // the launch that waits for the IDE

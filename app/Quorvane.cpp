@@ -74,7 +74,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   instance.Listen(laterStart);
   TTaskbarJumpList jumpList(appId);
   app.Initialize();
-  app.CreateForm(Quorvane);
+  app.CreateForm(Quorvane, request.Version);
   Quorvane->JumpList = &jumpList;
   // Arguments that waited for a question are acted on once it is answered.
   Quorvane->OnEnable = [&instance](TObject*) { instance.Retry(); };

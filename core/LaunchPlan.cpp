@@ -5,6 +5,8 @@
 #include "PathParts.h"
 
 namespace {
+const wchar_t* const CannotStart = L"IDE を起動できません: ";
+
 const TInstalledVersion* Find(const std::vector<TInstalledVersion>& versions, const std::wstring& name) {
   if (name.empty()) return nullptr;
   const auto v = std::find_if(versions.begin(), versions.end(),
@@ -18,22 +20,22 @@ const TInstalledVersion* ChosenVersion(const TLaunchInput& in, const std::wstrin
   const TLaunchRequest& r = in.Request;
   if (!r.Version.empty()) {
     const TInstalledVersion* v = Find(in.Versions, r.Version);
-    if (!v) error = L"IDE を起動できません: バージョン " + r.Version + L" は登録されていません。";
+    if (!v) error = CannotStart + (L"バージョン " + r.Version + L" は登録されていません。");
     return v;
   }
   std::vector<std::wstring> names;
   for (const TInstalledVersion& v : in.Versions) names.push_back(v.Name);
   const TInstalledVersion* v = Find(in.Versions, ProjectVersion(names, in.Remembered, entry, in.LastUsed));
-  if (!v) error = L"IDE を起動できません: IDE のバージョンが登録されていません。";
+  if (!v) error = CannotStart + NoProgramText(L"");
   return v;
 }
 
-bool AnotherIdeRuns(const TLaunchInput& in) {
-  return std::any_of(in.IdeWindowOwners.begin(), in.IdeWindowOwners.end(), [&](unsigned long p) {
-    return std::find(in.OwnProcesses.begin(), in.OwnProcesses.end(), p) == in.OwnProcesses.end();
-  });
-}
 } // namespace
+
+std::wstring NoProgramText(const std::wstring& version) {
+  if (version.empty()) return L"IDE のバージョンが登録されていません。";
+  return L"バージョン " + version + L" にはプログラムが登録されていません。";
+}
 
 std::wstring ProjectVersion(const std::vector<std::wstring>& installed,
                             const std::map<std::wstring, std::wstring>& remembered, const std::wstring& entry,
@@ -80,7 +82,7 @@ TLaunchPlan PlanLaunch(const TLaunchInput& in) {
   const TInstalledVersion* version = nullptr;
   if (window) {
     version = Find(in.Versions, r.Version);
-    if (!version) plan.Error = L"IDE を起動できません: IDE のバージョンが登録されていません。";
+    if (!version) plan.Error = CannotStart + NoProgramText(L"");
   } else {
     version = ChosenVersion(in, plan.Entry, plan.Error);
   }
@@ -92,13 +94,16 @@ TLaunchPlan PlanLaunch(const TLaunchInput& in) {
   }
   plan.Version = version->Name;
   plan.Program = version->Program;
-  if (plan.Program.empty())
-    plan.Error = L"IDE を起動できません: バージョン " + version->Name + L" にはプログラムが登録されていません。";
+  // Never another version's program in place of one that cannot be read.
+  if (!version->ProgramError.empty())
+    plan.Error = CannotStart + version->ProgramError;
+  else if (plan.Program.empty())
+    plan.Error = CannotStart + NoProgramText(version->Name);
 
   plan.Splash = o.Splash;
   if (o.Splash == 3 && !in.SplashFileExists)
     plan.Splash = 0;
-  else if (AnotherIdeRuns(in))
+  else if (!in.IdeWindowOwners.empty())
     plan.Splash = 0;
   // Choice 4 shows nothing of ours: the IDE only gets "-ns".
   plan.ShowSplash = plan.Splash >= 1 && plan.Splash <= 3;

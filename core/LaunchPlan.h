@@ -43,7 +43,8 @@ struct TLaunchRequest {
 
 struct TInstalledVersion {
   std::wstring Name;
-  std::wstring Program; // the IDE's executable; empty when the version names none
+  std::wstring Program;      // the IDE's executable; empty when the version names none
+  std::wstring ProgramError; // why the version's program cannot be read; empty when it can
 };
 
 struct TLaunchInput {
@@ -54,10 +55,9 @@ struct TLaunchInput {
   std::map<std::wstring, std::wstring> Remembered;
   std::wstring LastUsed;
   bool SplashFileExists = false; // "Splash.bmp" is in the launcher's folder
-  // The processes that own a top-level window of the IDE's class, shown or not, and the ones
-  // this launch started: only a window of another process is an IDE already running.
+  // The processes that own a top-level window of the IDE's class, shown or not: an IDE
+  // already running.
   std::vector<unsigned long> IdeWindowOwners;
-  std::vector<unsigned long> OwnProcesses;
 };
 
 struct TLaunchPlan {
@@ -89,6 +89,10 @@ TLaunchPlan PlanLaunch(const TLaunchInput& input);
 std::wstring ProjectVersion(const std::vector<std::wstring>& installed,
                             const std::map<std::wstring, std::wstring>& remembered, const std::wstring& entry,
                             const std::wstring& lastUsed);
+
+// Why a version cannot be started or its folder opened for want of a program: no version at
+// all (an empty name), or one whose key names no program.
+std::wstring NoProgramText(const std::wstring& version);
 
 // One argument of the IDE's command line: in double quotes, a quote inside doubled.
 std::wstring QuotedArgument(const std::wstring& text);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ErrorBox.h"
@@ -27,8 +28,8 @@ public:
 
   // Creates a form of class F and stores it in ref before its OnCreate runs; the first
   // form created becomes the main form.
-  template <class F> void CreateForm(F*& ref) {
-    auto form = std::make_unique<F>();
+  template <class F, class... Args> void CreateForm(F*& ref, Args&&... args) {
+    auto form = std::make_unique<F>(std::forward<Args>(args)...);
     ref = form.get();
     if (!mainForm_) SetMainForm(ref);
     Adopt(std::move(form));

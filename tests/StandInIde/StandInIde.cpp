@@ -5,7 +5,12 @@
 //                    hidden, as an IDE that hangs while it loads
 //   QV_IDE_LIFETIME  milliseconds until the program ends by itself (default: until closed)
 //   QV_IDE_EXIT_CODE the code it ends with (default 0)
+//   QV_IDE_SPLASH    "1": a splash window of its own shows at once, until the main window does
+//   QV_IDE_HOLD_STARTER "1": the program that started it is held still until its window
+//                    exists, so that the window certainly comes before anything the starter
+//                    makes next
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <cstdlib>
 #include <string>
@@ -60,9 +65,10 @@ LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
   case WM_TIMER:
     KillTimer(wnd, wp);
-    if (wp == ShowTimer)
+    if (wp == ShowTimer) {
+      if (HWND splash = FindWindowW(L"TStandInSplash", nullptr)) DestroyWindow(splash);
       ShowWindow(wnd, SW_SHOWNORMAL);
-    else
+    } else
       DestroyWindow(wnd);
     return 0;
   case WM_DESTROY:
@@ -72,6 +78,31 @@ LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(wnd, msg, wp, lp);
 }
 
+// Suspends (or resumes) every thread of the process that started this one.
+void HoldStarter(bool hold) {
+  const DWORD self = GetCurrentProcessId();
+  DWORD starter = 0;
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | TH32CS_SNAPTHREAD, 0);
+  if (snap == INVALID_HANDLE_VALUE) return;
+  PROCESSENTRY32W p{};
+  p.dwSize = sizeof p;
+  for (BOOL more = Process32FirstW(snap, &p); more; more = Process32NextW(snap, &p))
+    if (p.th32ProcessID == self) starter = p.th32ParentProcessID;
+  THREADENTRY32 t{};
+  t.dwSize = sizeof t;
+  for (BOOL more = Thread32First(snap, &t); starter && more; more = Thread32Next(snap, &t)) {
+    if (t.th32OwnerProcessID != starter) continue;
+    if (HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, t.th32ThreadID)) {
+      if (hold)
+        SuspendThread(thread);
+      else
+        ResumeThread(thread);
+      CloseHandle(thread);
+    }
+  }
+  CloseHandle(snap);
+}
+
 UINT EnvMillis(const wchar_t* name, UINT fallback) {
   const std::wstring v = Env(name);
   return v.empty() ? fallback : UINT(wcstoul(v.c_str(), nullptr, 10));
@@ -79,6 +110,8 @@ UINT EnvMillis(const wchar_t* name, UINT fallback) {
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  const bool holdStarter = Env(L"QV_IDE_HOLD_STARTER") == L"1";
+  if (holdStarter) HoldStarter(true);
   LogCommandLine();
   WNDCLASSW wc{};
   wc.lpfnWndProc = WndProc;
@@ -89,6 +122,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   RegisterClassW(&wc);
   HWND wnd = CreateWindowExW(0, L"TAppBuilder", L"Delphi (stand-in)", WS_OVERLAPPEDWINDOW, 40, 40, 640, 120, nullptr,
                              nullptr, instance, nullptr);
+  if (holdStarter) HoldStarter(false);
+  if (Env(L"QV_IDE_SPLASH") == L"1") {
+    WNDCLASSW sc{};
+    sc.lpfnWndProc = DefWindowProcW;
+    sc.hInstance = instance;
+    sc.hbrBackground = HBRUSH(COLOR_HIGHLIGHT + 1);
+    sc.lpszClassName = L"TStandInSplash";
+    RegisterClassW(&sc);
+    CreateWindowExW(WS_EX_TOOLWINDOW, L"TStandInSplash", L"", WS_POPUP | WS_VISIBLE, 200, 200, 300, 150, nullptr,
+                    nullptr, instance, nullptr);
+  }
   if (Env(L"QV_IDE_DELAY") != L"never") SetTimer(wnd, ShowTimer, EnvMillis(L"QV_IDE_DELAY", 1500), nullptr);
   if (UINT life = EnvMillis(L"QV_IDE_LIFETIME", 0)) SetTimer(wnd, EndTimer, life, nullptr);
   MSG msg;

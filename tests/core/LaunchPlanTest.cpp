@@ -26,8 +26,8 @@ struct TPlanRow {
   const wchar_t* askedVersion = L"";
   const wchar_t* listedAs = L"";
   const wchar_t* remembered = L""; // the version remembered for the project's entry
-  bool noVersions = false, noProgram = false, splashFile = false;
-  std::vector<unsigned long> ideWindows = {}, own = {};
+  bool noVersions = false, noProgram = false, unreadableProgram = false, splashFile = false;
+  std::vector<unsigned long> ideWindows = {};
   // Expected.
   int settledSplash = 0;
   bool splashWindow = false;
@@ -57,12 +57,14 @@ TEST_P(PlanTable, DecidesTheStart) {
   r.NormalBootItem = row.normalBoot;
   r.ProjectExists = row.exists;
   r.ListedAs = row.listedAs;
-  if (!row.noVersions) in.Versions = {{L"Delphi7", row.noProgram ? L"" : D7}, {L"Delphi6", D6}};
+  if (!row.noVersions)
+    in.Versions = {{L"Delphi7", row.noProgram || row.unreadableProgram ? L"" : D7,
+                    row.unreadableProgram ? L"'App' のデータ型が不正です" : L""},
+                   {L"Delphi6", D6, L""}};
   if (*row.remembered) in.Remembered[*row.listedAs ? row.listedAs : row.project] = row.remembered;
   in.LastUsed = L"Delphi7";
   in.SplashFileExists = row.splashFile;
   in.IdeWindowOwners = row.ideWindows;
-  in.OwnProcesses = row.own;
   const TLaunchPlan plan = PlanLaunch(in);
   EXPECT_EQ(plan.Error, row.error);
   if (!plan.Error.empty() && plan.Version.empty()) return;
@@ -122,22 +124,23 @@ INSTANTIATE_TEST_SUITE_P(
                  .settledSplash = 4, .parameters = L"-ns "},
         TPlanRow{.name = "NoChoiceSelectedGivesNsWithoutAWindow", .splash = -1, NORMAL_START, .settledSplash = -1,
                  .parameters = L"-ns "},
-        // An IDE of another process, its window shown or not, leaves the splash to the IDE; the
-        // launch's own IDE is not one already running.
+        // An IDE already running, its window shown or not, leaves the splash to the IDE.
         TPlanRow{.name = "IdeOfAnotherProcessWithAPicture", .splash = 1, NORMAL_START, .ideWindows = {40},
                  .parameters = L""},
         TPlanRow{.name = "IdeOfAnotherProcessWithTheSplashFile", .splash = 3, NORMAL_START, .splashFile = true,
                  .ideWindows = {40}, .parameters = L""},
         TPlanRow{.name = "IdeOfAnotherProcessWithNoSplash", .hm = true, .splash = 4, NORMAL_START,
                  .ideWindows = {40}, .parameters = L"-hm "},
-        TPlanRow{.name = "TheLaunchsOwnIdeIsNotRunning", .splash = 1, NORMAL_START, .ideWindows = {52},
-                 .own = {52}, .settledSplash = 1, .splashWindow = true, .parameters = L"-ns "},
-        TPlanRow{.name = "OwnAndAnotherIdeLeaveTheSplashToTheIde", .splash = 2, NORMAL_START,
-                 .ideWindows = {52, 40}, .own = {52}, .parameters = L""},
+        TPlanRow{.name = "TwoIdesLeaveTheSplashToTheIde", .splash = 2, NORMAL_START, .ideWindows = {52, 40},
+                 .parameters = L""},
         // A version without a program starts nothing, and says which.
         TPlanRow{.name = "VersionWithoutAProgram", .splash = 1, .project = PROJECT, .noProgram = true,
                  .settledSplash = 1, .splashWindow = true, .parameters = L"-ns \"" PROJECT L"\"", .program = L"",
                  .error = L"IDE を起動できません: バージョン Delphi7 にはプログラムが登録されていません。"},
+        // A program that cannot be read is never replaced by another version's.
+        TPlanRow{.name = "VersionWhoseProgramCannotBeRead", .project = PROJECT, .unreadableProgram = true,
+                 .parameters = L"\"" PROJECT L"\"", .program = L"",
+                 .error = L"IDE を起動できません: 'App' のデータ型が不正です"},
         TPlanRow{.name = "NoVersionInstalled", NORMAL_START, .noVersions = true,
                  .error = L"IDE を起動できません: IDE のバージョンが登録されていません。"}),
 // clang-format on
@@ -165,11 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
                  .parameters = L"\"" PROJECT L"\"", .program = D6, .record = PROJECT, .entry = PROJECT},
         TPlanRow{.name = "RememberedVersionGoneFallsBackToTheLastUsed", DIRECT, .listedAs = PROJECT,
                  .remembered = L"Delphi5", .parameters = L"\"" PROJECT L"\"", .record = PROJECT, .entry = PROJECT},
-        // The splash of a direct start is settled as the window's: the splash choice stays
-        // with the launch's own IDE, and goes to 0 with another one.
-        TPlanRow{.name = "DirectStartWithItsOwnIdesWindowKeepsThePicture", .splash = 1, DIRECT, .ideWindows = {52},
-                 .own = {52}, .settledSplash = 1, .splashWindow = true, .parameters = L"-ns \"" PROJECT L"\"",
-                 .record = PROJECT, .entry = PROJECT, .addEntry = true},
+        // The splash of a direct start is settled as the window's.
+        TPlanRow{.name = "DirectStartWithAPicture", .splash = 1, DIRECT, .settledSplash = 1, .splashWindow = true,
+                 .parameters = L"-ns \"" PROJECT L"\"", .record = PROJECT, .entry = PROJECT, .addEntry = true},
         TPlanRow{.name = "DirectStartBesideAnotherIde", .splash = 1, DIRECT, .ideWindows = {40},
                  .parameters = L"\"" PROJECT L"\"", .record = PROJECT, .entry = PROJECT, .addEntry = true},
         // What starts nothing: the reason, and no entry is added.
@@ -182,7 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A version without a program: selected with the entry, so that the user sees which.
         TPlanRow{.name = "ProjectsVersionWithoutAProgram", DIRECT, .noProgram = true,
                  .parameters = L"\"" PROJECT L"\"", .program = L"", .entry = PROJECT, .addEntry = true,
-                 .error = L"IDE を起動できません: バージョン Delphi7 にはプログラムが登録されていません。"}),
+                 .error = L"IDE を起動できません: バージョン Delphi7 にはプログラムが登録されていません。"},
+        TPlanRow{.name = "ProjectsVersionWhoseProgramCannotBeRead", DIRECT, .unreadableProgram = true,
+                 .parameters = L"\"" PROJECT L"\"", .program = L"", .entry = PROJECT, .addEntry = true,
+                 .error = L"IDE を起動できません: 'App' のデータ型が不正です"}),
 // clang-format on
     [](const testing::TestParamInfo<TPlanRow>& info) { return std::string(info.param.name); });
 } // namespace

@@ -9,6 +9,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -155,8 +156,9 @@ inline bool WriteBitmapFile(const std::wstring& path, int width, int height) {
 // Real input: xdotool on the test display, run to its end before the test goes on, 20 seconds at
 // most (a run that waits for a window gone meanwhile never ends by itself). Wine gives a Windows
 // program no handle of a Unix one to wait on, so the run is a small script that leaves its exit
-// status in a file when it ends; the status, or -1 when it did not end in time.
-inline int Xdotool(const std::wstring& args) {
+// status in a file when it ends; the status, or -1 when it did not end in time. What it prints
+// goes to output when one is given.
+inline int Xdotool(const std::wstring& args, std::string* output = nullptr) {
   static unsigned runs = 0;
   const std::wstring base =
       L"/tmp/qv-xdotool-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++runs);
@@ -164,8 +166,8 @@ inline int Xdotool(const std::wstring& args) {
     std::replace(unix.begin(), unix.end(), L'/', L'\\');
     return L"Z:" + unix;
   };
-  const std::wstring script = L"timeout 20 /usr/bin/xdotool " + args + L"\necho $? >" + base + L".end\nmv " + base +
-                              L".end " + base + L".done\n";
+  const std::wstring script = L"timeout 20 /usr/bin/xdotool " + args + L" >" + base + L".out\necho $? >" + base +
+                              L".end\nmv " + base + L".end " + base + L".done\n";
   std::string utf8;
   AppendUtf8(script, utf8);
   if (!WriteFileBytes(windows(base + L".sh"), utf8)) {
@@ -186,9 +188,11 @@ inline int Xdotool(const std::wstring& args) {
   for (const DWORD start = GetTickCount(); GetTickCount() - start < 25000; Sleep(20)) {
     if (GetFileAttributesW(done.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
     status = std::atoi(FileBytes(done).c_str());
+    if (output) *output = FileBytes(windows(base + L".out"));
     break;
   }
   DeleteFileW(done.c_str());
+  DeleteFileW(windows(base + L".out").c_str());
   DeleteFileW(windows(base + L".sh").c_str());
   if (status != 0) ADD_FAILURE() << "xdotool " << testing::PrintToString(args) << " ended with " << status;
   return status;
@@ -336,6 +340,10 @@ protected:
   // keys are sent only once one of the program's windows is in front, so that they cannot go
   // to another program's window. A lone Shift first: Wine drops the first key of every other
   // xdotool run.
+  // Keys go where the X server's input focus is, which Wine moves to a window it activates a
+  // moment later, in the activating process: an IDE window shown just before a box of ours can
+  // take it after the box became the foreground window. The window in front then gets the X
+  // focus itself first, as a user's click on it would give it.
   void Keys(const std::wstring& keys) {
     HWND front = nullptr;
     if (!WaitFor([&] { return ProcessOf(front = GetForegroundWindow()) == pi.dwProcessId; }, 5000)) {
@@ -344,6 +352,11 @@ protected:
                     << " of another program";
       return;
     }
+    const auto xWindow = reinterpret_cast<std::uintptr_t>(GetPropW(front, L"__wine_x11_whole_window"));
+    std::string focus;
+    Xdotool(L"getwindowfocus", &focus);
+    if (xWindow && std::strtoull(focus.c_str(), nullptr, 10) != xWindow)
+      Xdotool(L"windowfocus --sync " + std::to_wstring(xWindow));
     Xdotool(L"key --delay 30 shift " + keys);
     Sleep(300);
   }

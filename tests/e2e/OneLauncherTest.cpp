@@ -272,8 +272,11 @@ TEST_F(OneLauncher, ALaterStartDuringAWaitWithoutEndShowsWhatItWaitsForAndCanGiv
   const HWND ide = IdeWindow();
   ASSERT_NE(ide, nullptr) << "the IDE being started has ended";
   EXPECT_EQ(Version(), L"Delphi7");
-  // The first is closed during its wait as any user would leave it.
-  PostMessageW(main, WM_CLOSE, 0, 0);
+  // The first is left during its wait as any user would leave it, with Esc, and goes as soon as
+  // it does without a later start.
+  FocusMain();
+  Keys(L"Escape");
+  EXPECT_TRUE(Ended(2000)) << "the launcher still waits";
   ASSERT_TRUE(Ended());
   EXPECT_EQ(Saved().LastUseIDE, L"Delphi7");
 }

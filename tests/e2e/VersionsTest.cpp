@@ -200,9 +200,10 @@ TEST_F(Versions, ADirectStartThatCannotHappenShowsTheWindowWithTheReason) {
   PostMessageW(box, WM_CLOSE, 0, 0);
 }
 
-// The IDE's hidden main window exists before the launcher's window is made (a long list
-// takes its time): the splash chosen still stands, since only an IDE of another process
-// leaves the splash to the IDE.
+// The IDE's hidden main window exists before the launcher's window is made: the stand-in holds
+// the launcher still from its first step until its window exists, and the launcher, with a long
+// list to read first, has not come near its window by then. The splash chosen still stands,
+// since only an IDE that ran before the start leaves the splash to the IDE.
 TEST_F(Versions, ADirectStartKeepsItsSplashWhenItsIdesWindowComesBeforeTheLaunchersWindow) {
   TFormSettings s;
   for (int i = 0; i < 20000; ++i) s.Actives.push_back(L"C:\\Work\\Long\\P" + std::to_wstring(i) + L".dpr");
@@ -211,7 +212,10 @@ TEST_F(Versions, ADirectStartKeepsItsSplashWhenItsIdesWindowComesBeforeTheLaunch
   TWin32TextFileSystem files;
   SaveLikeFormDestroy(exe, files, s);
   SetIdeTiming(8000, 30000);
-  ASSERT_NO_FATAL_FAILURE(Spawn(L"\"" + NewProject + L"\""));
+  SetEnvironmentVariableW(L"QV_IDE_HOLD_STARTER", L"1");
+  Spawn(L"\"" + NewProject + L"\"");
+  SetEnvironmentVariableW(L"QV_IDE_HOLD_STARTER", nullptr);
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(WaitFor([&] { return IdeWindow() != nullptr; }, 20000));
   // The splash shows once the launcher's window is made.
   EXPECT_EQ(OwnWindow(L"TShowSplash"), nullptr) << "the launcher's window came first: the fixture shows nothing";
@@ -219,5 +223,89 @@ TEST_F(Versions, ADirectStartKeepsItsSplashWhenItsIdesWindowComesBeforeTheLaunch
   ASSERT_TRUE(Ended(30000));
   EXPECT_EQ(IdeCommandLines(), std::vector<std::wstring>{QuotedIde() + L" -ns \"" + NewProject + L"\""});
   EXPECT_EQ(Saved().Splash, 1);
+}
+
+// A start from the command line whose IDE never shows its window, with or without a splash of
+// ours: within seconds the launcher's window shows, waiting, with 起動中止; Esc there ends the
+// launcher at once, the IDE left running and the project kept in the list.
+class HiddenWait : public Versions, public testing::WithParamInterface<int> {};
+
+TEST_P(HiddenWait, ShowsTheWindowWithItsWayOutAndEscLeaves) {
+  SaveState({L"通常起動"}, 0, L"Delphi7");
+  TFormSettings s = Saved();
+  s.Splash = GetParam();
+  TWin32TextFileSystem files;
+  SaveLikeFormDestroy(exe, files, s);
+  SetEnvironmentVariableW(L"QV_IDE_DELAY", L"never");
+  ASSERT_NO_FATAL_FAILURE(Spawn(L"\"" + NewProject + L"\""));
+  ASSERT_TRUE(WaitFor([&] { return !IdeCommandLines().empty(); }));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        main = FindWindowW(L"TQuorvane", nullptr);
+        return main && IsWindowVisible(main);
+      },
+      10000))
+      << "nothing of the launcher shows";
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const HWND splash = OwnWindow(L"TShowSplash");
+        return !splash || !IsWindowVisible(splash);
+      },
+      2000))
+      << "the splash stands over the way out";
+  EXPECT_EQ(Actives(), (std::vector<std::wstring>{L"通常起動", NewProject}));
+  FocusMain();
+  Keys(L"Escape");
+  EXPECT_TRUE(Ended(2000)) << "the launcher still waits";
+  ASSERT_TRUE(Ended());
+  const HWND ide = IdeWindow();
+  ASSERT_NE(ide, nullptr) << "the IDE was ended";
+  EXPECT_EQ(IdeCommandLines(), std::vector<std::wstring>{QuotedIde() + (GetParam() ? L" -ns" : L"") + L" \"" +
+                                                          NewProject + L"\""});
+  EXPECT_EQ(Saved().Actives, (std::vector<std::wstring>{L"通常起動", NewProject}));
+  EXPECT_EQ(Saved().Versions, (std::map<std::wstring, std::wstring>{{NewProject, L"Delphi7"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Splash, HiddenWait, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& info) { return "Choice" + std::to_string(info.param); });
+
+// While the IDE shows a window of its own (its splash) the launcher stays out of sight; a later
+// start meanwhile brings the waiting launcher to the front at once, with its way out.
+TEST_F(Versions, ALaterStartDuringAnUnseenWaitBringsTheWaitingLauncherToTheFront) {
+  SaveState({L"通常起動"}, 0, L"Delphi7");
+  SetEnvironmentVariableW(L"QV_IDE_DELAY", L"never");
+  SetEnvironmentVariableW(L"QV_IDE_SPLASH", L"1");
+  Spawn(L"\"" + NewProject + L"\"");
+  SetEnvironmentVariableW(L"QV_IDE_SPLASH", nullptr);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(WaitFor([&] { return FindWindowW(L"TStandInSplash", nullptr) != nullptr; }));
+  // Past the few seconds a wait with nothing of the IDE's on screen is given.
+  Sleep(7000);
+  main = FindWindowW(L"TQuorvane", nullptr);
+  ASSERT_TRUE(main);
+  EXPECT_FALSE(IsWindowVisible(main)) << "shown over the IDE's own splash";
+
+  std::wstring cmd = L"\"" + exe + L"\"";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION later{};
+  ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &later));
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) && GetForegroundWindow() == main; }, 5000))
+      << "the waiting launcher stayed out of sight";
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Ended());
+  EXPECT_NE(IdeWindow(), nullptr) << "the IDE was ended";
+  EXPECT_EQ(Saved().Actives, (std::vector<std::wstring>{L"通常起動", NewProject}));
+  // The later start then opens a window of its own.
+  HWND own = nullptr;
+  EXPECT_TRUE(WaitFor([&] {
+    for (HWND w : TopLevelOfClass(L"TQuorvane"))
+      if (IsWindowVisible(w) && ProcessOf(w) == later.dwProcessId) own = w;
+    return own != nullptr;
+  }));
+  if (own) PostMessageW(own, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(later.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(later.hProcess, 1);
+  CloseHandle(later.hThread);
+  CloseHandle(later.hProcess);
 }
 } // namespace
