@@ -307,7 +307,6 @@ void TListBox::SetItems(const std::vector<std::wstring>& items) {
   Clear();
   items_.reserve(items.size());
   for (const auto& text : items) Add(text);
-  FitDroppedWidth();
 }
 
 void TListBox::Notify(WORD code) {
