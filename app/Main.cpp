@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <utility>
@@ -147,7 +148,11 @@ void TQuorvane::ActiveProjectsClick(TObject*) {
 
 void TQuorvane::AddClick(TObject*) {
   TOpenDialog dialog;
-  dialog.Filter = LoadText(IDS_PROJECTFILTER);
+  // Only where a later IDE is installed do its project files join the filter, so that a
+  // machine with the old IDE alone sees the dialog it always saw.
+  const auto versions = ListIdeVersionKeys(Registry());
+  const bool later = std::any_of(versions.begin(), versions.end(), [](const TIdeVersion& v) { return v.Later; });
+  dialog.Filter = LoadText(later ? IDS_PROJECTFILTER_LATER : IDS_PROJECTFILTER);
   dialog.FilterIndex = 1;
   dialog.Options = ofHideReadOnly | ofEnableSizing;
   if (dialog.Execute()) AddProject(dialog.FileName);

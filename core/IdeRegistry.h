@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-enum class TRegDataType { rdString, rdExpandString, rdOther };
+enum class TRegDataType { rdString, rdExpandString, rdOther, rdDWord };
 
 // A value as stored: its type and its data as UTF-16 code units (NULs included).
 struct TRegData {
@@ -41,6 +41,9 @@ public:
   // Opens the key below HKEY_CURRENT_USER, creating it when absent; null when it can be
   // neither opened nor created.
   virtual std::unique_ptr<TRegistryKey> OpenKey(const std::wstring& path, TKeyAccess access) = 0;
+  // Opens the key below HKEY_CURRENT_USER only where it exists, never creating it; null when
+  // it is absent or refused.
+  virtual std::unique_ptr<TRegistryKey> OpenExistingKey(const std::wstring& path, TKeyAccess access) = 0;
 };
 
 extern const wchar_t* const IdeRootKey;        // "Software\Borland\Delphi"
@@ -50,14 +53,43 @@ extern const wchar_t* const ClosedProjectsKey; // "Closed Projects"
 // ERegistryException "'name' のデータ型が不正です" for any other type.
 std::wstring RegDataText(const std::wstring& name, const TRegData& data);
 
-// The installed versions: the subkey names of the IDE's root key, in enumeration order.
+// A version as listed: the text the user sees (and the settings and the command line keep),
+// and where its keys are.
+struct TIdeVersion {
+  std::wstring Text;
+  std::wstring KeyPath; // below HKEY_CURRENT_USER
+  bool Later = false;   // a version of the later IDE, bds.exe, under one of its vendors' keys
+
+  bool operator==(const TIdeVersion&) const = default;
+};
+
+// The later IDE's keys, one per vendor it was sold under: "Software\Borland\BDS",
+// "Software\CodeGear\BDS", "Software\Embarcadero\BDS", in the order of their time.
+extern const wchar_t* const LaterIdeVendors[3];
+
+// The installed versions: first the subkey names of the IDE's root key, in enumeration order
+// (the root created when absent); then every subkey of the later IDE's vendors' keys (those
+// never created), oldest first by their number.
+std::vector<TIdeVersion> ListIdeVersionKeys(TRegistryHive& hive);
+// Their texts, as the version box shows them.
 std::vector<std::wstring> ListIdeVersions(TRegistryHive& hive);
+
+// How a later version is named: the product and the key's number, "Delphi 12 (23.0)"; a key
+// this program does not know shows as "BDS <key> (<vendor>)". vendor: an index into
+// LaterIdeVendors.
+std::wstring LaterIdeText(size_t vendor, const std::wstring& key);
+
+// The version a text names. A later version's text names its key unless a key of the IDE's
+// root bears that very name, which keeps meaning what it always meant; a text that names no
+// later version is a name under the root, as ever.
+TIdeVersion IdeVersionKey(TRegistryHive& hive, const std::wstring& text);
 
 // The version's program, from its "App" value; empty when the version or the value is absent.
 std::wstring IdeProgram(TRegistryHive& hive, const std::wstring& version);
 
 // Sets ideAppPath from the version's "App" value and hands each recently closed project's
-// path to append, in the order of the history values. An error stops the load where it
+// path to append, in the order of the history values; a later version's count of entries,
+// the number "Max Closed Files", is no project and is passed over. An error stops the load where it
 // occurs: what was appended stays, and ideAppPath keeps its old value when "App" failed.
 void LoadClosedProjects(TRegistryHive& hive, const std::wstring& version, std::wstring& ideAppPath,
                         const std::function<void(const std::wstring& path)>& append);

@@ -9,7 +9,7 @@ namespace {
 bool LooksLikeProject(const std::wstring& text) {
   if (text.find_first_of(L"\\/:") != std::wstring::npos) return true;
   const std::wstring ext = ExtractFileExt(text);
-  for (const wchar_t* known : {L".dpr", L".bpg", L".dpk", L".bpk"})
+  for (const wchar_t* known : {L".dpr", L".bpg", L".dpk", L".bpk", L".dproj", L".groupproj"})
     if (SameTextAscii(ext, known)) return true;
   return false;
 }

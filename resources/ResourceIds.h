@@ -12,3 +12,5 @@
 
 // The file filter of the project file dialog.
 #define IDS_PROJECTFILTER 1001
+// The same where a later IDE (bds.exe) is installed: its projects and groups offered too.
+#define IDS_PROJECTFILTER_LATER 1002

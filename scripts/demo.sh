@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The main job: builds Quorvane for win64, prepares a demo Wine prefix in which two IDE
-# versions are registered (their "App" is the stand-in IDE), and starts Quorvane.exe in it,
+# The main job: builds Quorvane for win64, prepares a demo Wine prefix in which two versions of
+# the old IDE and one of the later IDE (Delphi 12, bds.exe) are registered (their "App" is the
+# stand-in IDE), and starts Quorvane.exe in it,
 # with a few projects in progress and a built-in splash chosen.
 # On your display you press Boot yourself. Without a display it runs on Xvfb (QV_DEMO_DISPLAY,
 # default :71) and shows the whole job in pictures: the window with a project selected, the
@@ -49,10 +50,12 @@ timeout 300 bash -c 'source scripts/wine-env.sh; qv_boot_prefix'
 [ $onscreen = 1 ] || timeout 120 bash -c 'source scripts/wine-env.sh; qv_unmanaged_windows'
 
 c="$WINEPREFIX/drive_c"
-mkdir -p "$c/Quorvane" "$c/Borland/Delphi7/Bin" "$c/Borland/Delphi6/Bin"
+studio="$c/Program Files (x86)/Embarcadero/Studio/23.0/bin"
+mkdir -p "$c/Quorvane" "$c/Borland/Delphi7/Bin" "$c/Borland/Delphi6/Bin" "$studio"
 cp "$build/app/Quorvane.exe" "$c/Quorvane/"
 cp "$build/tests/StandInIde/StandInIde.exe" "$c/Borland/Delphi7/Bin/delphi32.exe"
 cp "$build/tests/StandInIde/StandInIde.exe" "$c/Borland/Delphi6/Bin/delphi32.exe"
+cp "$build/tests/StandInIde/StandInIde.exe" "$studio/bds.exe"
 
 key='HKCU\Software\Borland\Delphi'
 timeout 60 wine reg delete "$key" /f >/dev/null 2>&1 || true
@@ -63,9 +66,18 @@ add '7.0\Closed Projects' File_1 "0,'C:\\Work\\Tools\\Group.bpg',1"
 add '7.0\Closed Projects' File_2 "0,'C:\\作業\\日本語プロジェクト\\Nihongo.dpr',3"
 add 6.0 App 'C:\Borland\Delphi6\Bin\delphi32.exe'
 add '6.0\Closed Projects' File_0 "0,'C:\\Work\\Old\\Legacy.dpr',0"
+# The later IDE: listed after the old one as "Delphi 12 (23.0)"; beside its history it keeps
+# the count of entries, a number.
+later='HKCU\Software\Embarcadero\BDS\23.0'
+timeout 60 wine reg delete 'HKCU\Software\Embarcadero' /f >/dev/null 2>&1 || true
+timeout 60 wine reg add "$later" /v App /t REG_SZ /d 'C:\Program Files (x86)\Embarcadero\Studio\23.0\bin\bds.exe' \
+  /f >/dev/null
+timeout 60 wine reg add "$later\Closed Projects" /v File_0 /t REG_SZ /d "0,'C:\\Work\\Modern\\Modern.dproj',2" /f >/dev/null
+timeout 60 wine reg add "$later\Closed Projects" /v 'Max Closed Files' /t REG_DWORD /d 10 /f >/dev/null
 
 # The projects exist, so that none is greyed as missing, but for one that shows the mark.
-for p in "Work/Sample Project/Sample.dpr" "Work/Tools/Group.bpg" "作業/日本語プロジェクト/Nihongo.dpr"; do
+for p in "Work/Sample Project/Sample.dpr" "Work/Tools/Group.bpg" "作業/日本語プロジェクト/Nihongo.dpr" \
+  "Work/Modern/Modern.dproj"; do
   mkdir -p "$c/$(dirname "$p")"
   printf 'program %s;\r\nbegin\r\nend.\r\n' "$(basename "${p%.*}")" >"$c/$p"
 done
@@ -147,7 +159,8 @@ picture "$ide" ide.png root
 
 echo "demo: no display, so Quorvane ran on Xvfb $DISPLAY"
 echo "demo: pictures:"
-echo "  $demo/window.png (the launcher's window: versions, projects in progress, one selected)"
+echo "  $demo/window.png (the launcher's window: versions, projects in progress, one selected;"
+echo "    the version box lists the old IDE's 6.0 and 7.0, then the later IDE as \"Delphi 12 (23.0)\")"
 echo "  $demo/splash.png (after 起動: the built-in splash over the window while the IDE loads)"
 echo "  $demo/ide.png (the IDE's window, the launcher gone)"
 echo "demo: the IDE's command line:"

@@ -482,7 +482,27 @@ TComboBox::TComboBox(TControl* parent, int height) : TControl(parent), height_(h
 }
 
 // The closed box is as high as the layout says, whatever height the font would give it.
-void TComboBox::DensityChanged() { SendMessageW(Handle(), CB_SETITEMHEIGHT, WPARAM(-1), Scale(height_) - 6); }
+void TComboBox::DensityChanged() {
+  SendMessageW(Handle(), CB_SETITEMHEIGHT, WPARAM(-1), Scale(height_) - 6);
+  FitDroppedWidth();
+}
+
+// The open list is as wide as its widest item (a long version name shows whole), never
+// narrower than the closed box, which keeps its own width.
+void TComboBox::FitDroppedWidth() {
+  TWindowDC dc(Handle());
+  TSelectObject font(dc.get(), HGDIOBJ(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
+  int widest = 0;
+  for (int i = 0, n = Count(); i < n; ++i) {
+    const std::wstring text = Item(i);
+    SIZE size{};
+    GetTextExtentPoint32W(dc.get(), text.c_str(), int(text.size()), &size);
+    widest = std::max(widest, int(size.cx));
+  }
+  // The system widens a smaller value to the box's own width.
+  const int margins = 2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL) + Scale(8);
+  SendMessageW(Handle(), CB_SETDROPPEDWIDTH, WPARAM(widest > 0 ? widest + margins : 0), 0);
+}
 
 std::wstring TComboBox::Item(int index) const {
   const LRESULT len = SendMessageW(Handle(), CB_GETLBTEXTLEN, WPARAM(index), 0);
@@ -495,6 +515,7 @@ std::wstring TComboBox::Item(int index) const {
 void TComboBox::SetItems(const std::vector<std::wstring>& items) {
   Clear();
   for (const auto& text : items) Add(text);
+  FitDroppedWidth();
 }
 
 void TComboBox::Notify(WORD code) {

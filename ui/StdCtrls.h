@@ -199,6 +199,7 @@ protected:
   void DensityChanged() override;
 
 private:
+  void FitDroppedWidth();
   int height_; // design pixels
 };
 

@@ -13,6 +13,7 @@ REGSAM SamFor(TKeyAccess access) {
 TRegDataType TypeOf(DWORD type) {
   if (type == REG_SZ) return TRegDataType::rdString;
   if (type == REG_EXPAND_SZ) return TRegDataType::rdExpandString;
+  if (type == REG_DWORD) return TRegDataType::rdDWord;
   return TRegDataType::rdOther;
 }
 
@@ -111,5 +112,11 @@ std::unique_ptr<TRegistryKey> TWin32Registry::OpenKey(const std::wstring& path, 
   if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, SamFor(access), nullptr,
                       &key, nullptr) != ERROR_SUCCESS)
     return nullptr;
+  return std::make_unique<TWin32Key>(key);
+}
+
+std::unique_ptr<TRegistryKey> TWin32Registry::OpenExistingKey(const std::wstring& path, TKeyAccess access) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, SamFor(access), &key) != ERROR_SUCCESS) return nullptr;
   return std::make_unique<TWin32Key>(key);
 }

@@ -5,4 +5,5 @@
 class TWin32Registry : public TRegistryHive {
 public:
   std::unique_ptr<TRegistryKey> OpenKey(const std::wstring& path, TKeyAccess access) override;
+  std::unique_ptr<TRegistryKey> OpenExistingKey(const std::wstring& path, TKeyAccess access) override;
 };

@@ -24,6 +24,13 @@ TEST(BuiltInHelp, TheCommandLineShowsBothForms) {
     EXPECT_NE(text.find(form), std::wstring::npos) << "missing: " << testing::PrintToString(std::wstring(form));
 }
 
+TEST(BuiltInHelp, NamesTheIdesFoundAndHowTheirVersionsAreNamed) {
+  const std::wstring text = BuiltInHelpText(L"C:\\Tools\\Quorvane.exe", L"C:\\Tools\\Quorvane.ini");
+  for (const wchar_t* part : {L"Software\\Borland\\Delphi", L"Software\\Borland\\BDS", L"Software\\CodeGear\\BDS",
+                              L"Software\\Embarcadero\\BDS", L"Delphi 12 (23.0)", L".dproj", L".groupproj"})
+    EXPECT_NE(text.find(part), std::wstring::npos) << "missing: " << testing::PrintToString(std::wstring(part));
+}
+
 TEST(BuiltInHelp, TheBodyHasNoSidewaysScrollBar) {
   Application().Title = L"Quorvane";
   auto help = std::make_unique<TQuorvaneHelp>();

@@ -73,6 +73,15 @@ public:
     if (node->Unreadable) return nullptr;
     return std::make_unique<KeyImpl>(node);
   }
+  std::unique_ptr<TRegistryKey> OpenExistingKey(const std::wstring& path, TKeyAccess access) override {
+    Opened.emplace_back(path, access);
+    auto node = Root;
+    for (auto& part : Split(path)) {
+      if (node->Unreadable || !(node = node->Find(part))) return nullptr;
+    }
+    if (node->Unreadable) return nullptr;
+    return std::make_unique<KeyImpl>(node);
+  }
 
 private:
   static std::vector<std::wstring> Split(const std::wstring& path) {

@@ -37,6 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
                       L"C:\\New Dir\\N.dpr"},
         TArgumentsRow{"MissingProjectWithAFolder", L"Quorvane.exe \"C:\\Gone\\G.dpr\"", L"", L"C:\\Gone\\G.dpr"},
         TArgumentsRow{"MissingProjectByItsExtension", L"Quorvane.exe Gone.DPK", L"", L"Gone.DPK"},
+        TArgumentsRow{"MissingLaterProjectByItsExtension", L"Quorvane.exe Gone.dproj", L"", L"Gone.dproj"},
+        TArgumentsRow{"MissingLaterGroupByItsExtension", L"Quorvane.exe Gone.GroupProj", L"", L"Gone.GroupProj"},
+        TArgumentsRow{"LaterVersionBeforeAProject", L"Quorvane.exe \"Delphi 12 (23.0)\" C:\\Work\\App.dproj",
+                      L"Delphi 12 (23.0)", L"C:\\Work\\App.dproj"},
         TArgumentsRow{"ExistingFileWithoutFolder", L"Quorvane.exe Old", L"", L"Old"},
         // An uninstalled version that is also no file: as before, no version is picked.
         TArgumentsRow{"UnknownVersionThatIsNoFile", L"Quorvane.exe 6.0", L"6.0", L""},

@@ -112,4 +112,30 @@ TEST_F(RealRegistry, EraseDeletesTheWholeHistoryAndNothingElse) {
   EXPECT_NO_THROW(EraseClosedProjects(reg, L"7.0"));
 }
 
+// The later IDE's keys: opened only where they exist, and its count of entries, a DWORD, is
+// passed over where the same value under the Delphi root is an error.
+TEST_F(RealRegistry, LaterKeysAreReadWithoutCreatingAndTheirCountIsPassedOver) {
+  const wchar_t* later = L"Software\\QuorvaneTest\\Embarcadero\\BDS\\23.0";
+  EXPECT_EQ(reg.OpenExistingKey(later, TKeyAccess::kaRead), nullptr);
+  HKEY key;
+  EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\QuorvaneTest", 0, KEY_READ, &key), ERROR_SUCCESS);
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Embarcadero\\BDS\\23.0\\Closed Projects", 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const std::wstring file = L"0,'C:\\Work\\App.dproj',2";
+  RegSetValueExW(key, L"File_0", 0, REG_SZ, reinterpret_cast<const BYTE*>(file.c_str()),
+                 DWORD((file.size() + 1) * sizeof(wchar_t)));
+  DWORD count = 10;
+  RegSetValueExW(key, L"Max Closed Files", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&count), sizeof count);
+  RegCloseKey(key);
+  EXPECT_NE(reg.OpenExistingKey(L"Software\\Embarcadero\\BDS\\23.0", TKeyAccess::kaErase), nullptr);
+  Load(L"Delphi 12 (23.0)");
+  EXPECT_EQ(history, std::vector<std::wstring>{L"C:\\Work\\App.dproj"});
+  EXPECT_FALSE(KeyExists(L"Delphi 12 (23.0)"));
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Embarcadero");
+
+  Set(L"7.0\\Closed Projects", L"Max Closed Files", REG_DWORD, &count, sizeof count);
+  EXPECT_THROW(Load(L"7.0"), ERegistryException);
+}
+
 } // namespace
