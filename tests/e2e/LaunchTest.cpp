@@ -324,6 +324,35 @@ INSTANTIATE_TEST_SUITE_P(Versions, BrokenIde,
                                          TBrokenIde{"NoProgramRegistered", nullptr, L"Delphi6"}),
                          [](const testing::TestParamInfo<TBrokenIde>& info) { return std::string(info.param.name); });
 
+// A version whose "App" is no string is told when it is selected; starting it then refuses,
+// saying why, instead of starting the IDE of the version selected before.
+TEST_F(Launch, AVersionWhoseProgramCannotBeReadStartsNothing) {
+  RunCommand(L"reg.exe delete \"HKCU\\Software\\Borland\\Delphi\\Delphi6\" /f");
+  ASSERT_EQ(RunCommand(L"reg.exe add \"HKCU\\Software\\Borland\\Delphi\\Delphi6\" /v App /t REG_DWORD /d 1 /f"), 0u);
+  SaveProjectSelected();
+  Start(L"Delphi7");
+  FocusMain();
+  Keys(L"alt+i Up");
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = ErrorBox()) != nullptr; }));
+  EXPECT_NE(BoxText(box).find(L"'App' のデータ型が不正です"), std::wstring::npos) << testing::PrintToString(BoxText(box));
+  PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return !ErrorBox(); }));
+  ASSERT_EQ(Version(), L"Delphi6");
+
+  FocusMain();
+  Keys(L"Return");
+  ASSERT_TRUE(WaitFor([&] { return (box = ErrorBox()) != nullptr; }));
+  const std::wstring text = BoxText(box);
+  EXPECT_NE(text.find(L"IDE を起動できません: 'App' のデータ型が不正です"), std::wstring::npos)
+      << testing::PrintToString(text);
+  PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return !ErrorBox(); }));
+  Sleep(1500);
+  EXPECT_TRUE(IdeCommandLines().empty()) << "another version's IDE was started";
+  EXPECT_TRUE(Running());
+}
+
 // How the user leaves a launch whose IDE never shows its window.
 enum class TWay { wEsc, wAbortButton, wCloseBox };
 
