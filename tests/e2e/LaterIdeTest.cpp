@@ -51,32 +51,8 @@ protected:
 
   std::wstring QuotedBds() const { return L"\"" + bds + L"\""; }
 
-  void SaveState(const std::vector<std::wstring>& actives, int selected, const std::wstring& lastUse,
-                 const std::map<std::wstring, std::wstring>& versions = {}) {
-    TWin32TextFileSystem files;
-    TFormSettings s;
-    s.Actives = actives;
-    s.ActiveItemIndex = selected;
-    s.LastUseIDE = lastUse;
-    s.Versions = versions;
-    SaveLikeFormDestroy(exe, files, s);
-  }
   std::vector<std::wstring> VersionItems() const { return Items(VersionBox(), CB_GETCOUNT, CB_GETLBTEXT); }
 
-  void ClickRow(int index) {
-    const int height = int(SendMessageW(ActiveList(), LB_GETITEMHEIGHT, 0, 0));
-    ClickAt(ActiveList(), {60, index * height + height / 2});
-  }
-  bool MainEverVisibleUntilEnd(DWORD timeoutMs = 15000) {
-    bool seen = false;
-    WaitFor(
-        [&] {
-          for (HWND w : TopLevelOfClass(L"TQuorvane")) seen = seen || IsWindowVisible(w);
-          return !Running();
-        },
-        timeoutMs);
-    return seen;
-  }
   // Whether the key exists, asked of reg.exe as another program would.
   static bool KeyExists(const std::wstring& key) { return RunCommand(L"reg.exe query \"" + key + L"\"") == 0; }
 };

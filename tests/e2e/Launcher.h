@@ -455,6 +455,35 @@ protected:
     si.cb = sizeof si;
     ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi));
   }
+  // The settings a close would have saved: the projects in progress, the selected one, the
+  // version used last and each project's version.
+  void SaveState(const std::vector<std::wstring>& actives, int selected, const std::wstring& lastUse,
+                 const std::map<std::wstring, std::wstring>& versions = {}, bool hm = false) {
+    TWin32TextFileSystem files;
+    TFormSettings s;
+    s.Actives = actives;
+    s.ActiveItemIndex = selected;
+    s.LastUseIDE = lastUse;
+    s.Versions = versions;
+    s.ShowHeapMemory = hm;
+    SaveLikeFormDestroy(exe, files, s);
+  }
+  // A click on a row of the projects in progress.
+  void ClickRow(int index) {
+    const int height = int(SendMessageW(ActiveList(), LB_GETITEMHEIGHT, 0, 0));
+    ClickAt(ActiveList(), {60, index * height + height / 2});
+  }
+  // Whether the main window showed at any moment before the program ended.
+  bool MainEverVisibleUntilEnd(DWORD timeoutMs = 15000) {
+    bool seen = false;
+    WaitFor(
+        [&] {
+          for (HWND w : TopLevelOfClass(L"TQuorvane")) seen = seen || IsWindowVisible(w);
+          return !Running();
+        },
+        timeoutMs);
+    return seen;
+  }
   // Waits for the program's main window to show.
   void WaitForMain() {
     for (int i = 0; i < 1000 && !(main && IsWindowVisible(main)); ++i, Sleep(10))

@@ -33,32 +33,6 @@ protected:
 
   std::wstring QuotedIde6() const { return L"\"" + ide6 + L"\""; }
 
-  void SaveState(const std::vector<std::wstring>& actives, int selected, const std::wstring& lastUse,
-                 const std::map<std::wstring, std::wstring>& versions = {}, bool hm = false) {
-    TWin32TextFileSystem files;
-    TFormSettings s;
-    s.Actives = actives;
-    s.ActiveItemIndex = selected;
-    s.LastUseIDE = lastUse;
-    s.Versions = versions;
-    s.ShowHeapMemory = hm;
-    SaveLikeFormDestroy(exe, files, s);
-  }
-
-  void ClickRow(int index) {
-    const int height = int(SendMessageW(ActiveList(), LB_GETITEMHEIGHT, 0, 0));
-    ClickAt(ActiveList(), {60, index * height + height / 2});
-  }
-  bool MainEverVisibleUntilEnd(DWORD timeoutMs = 15000) {
-    bool seen = false;
-    WaitFor(
-        [&] {
-          for (HWND w : TopLevelOfClass(L"TQuorvane")) seen = seen || IsWindowVisible(w);
-          return !Running();
-        },
-        timeoutMs);
-    return seen;
-  }
 };
 
 TEST_F(Versions, AProjectStartedWithAVersionBringsItBackWhenSelected) {
