@@ -148,7 +148,9 @@ void TSingleInstance::Deliver() {
 }
 
 LRESULT CALLBACK TSingleInstance::WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE)
+  // Only the creation's own: another program can send a WM_NCCREATE later, its structure
+  // copied across, and must not name the object behind the window.
+  if (msg == WM_NCCREATE && !GetWindowLongPtrW(wnd, GWLP_USERDATA))
     SetWindowLongPtrW(wnd, GWLP_USERDATA, LONG_PTR(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
   auto* self = reinterpret_cast<TSingleInstance*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
   if (!self || self->window_.get() != wnd) return DefWindowProcW(wnd, msg, wp, lp);
