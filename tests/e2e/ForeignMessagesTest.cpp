@@ -47,7 +47,9 @@ protected:
   void PostBadPointers(HWND to) {
     ASSERT_TRUE(PostMessageW(to, WM_DPICHANGED, MAKEWPARAM(there, there), 0x10)) << ErrorText(GetLastError());
     ASSERT_TRUE(PostMessageW(to, WM_NOTIFY, 0, 0x10)) << ErrorText(GetLastError());
-    Sleep(500);
+    // A program that faulted may still be there, held by the debugger: it no longer answers.
+    DWORD_PTR result = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(to, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &result)) << "no answer after a posted message";
     ASSERT_TRUE(Running()) << "ended by a posted message";
   }
 
