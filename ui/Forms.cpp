@@ -48,7 +48,8 @@ void DropForeignPostsInModalLoops() {
 
 bool DensityChangeRect(HWND wnd, int fromPixelsPerInch, WPARAM wp, LPARAM lp, int& pixelsPerInch, RECT& window) {
   pixelsPerInch = HIWORD(wp);
-  // From a quarter of the usual density to ten times it: Windows scales from 100 % to 500 %.
+  // Windows scales from 100 % to 500 %; far beyond that, a window would reach past the
+  // coordinates a screen has.
   if (pixelsPerInch < 24 || pixelsPerInch > 960 || fromPixelsPerInch <= 0) return false;
   if (!SentFromAnotherThread()) {
     window = *reinterpret_cast<const RECT*>(lp);
