@@ -91,10 +91,13 @@ LRESULT CALLBACK THandOverWait::WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM
     if (self) self->gaveUp_ = true;
     return 0;
   case WM_DPICHANGED:
-    if (self) {
-      self->LayOut(HIWORD(wp));
-      const RECT& r = *reinterpret_cast<const RECT*>(lp);
-      SetWindowPos(wnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (int pixelsPerInch = 0; self) {
+      // The density it has now: the one its font was made at.
+      const int from = MulDiv(-self->font_.Height, 96, 12);
+      if (RECT r{}; DensityChangeRect(wnd, from, wp, lp, pixelsPerInch, r)) {
+        self->LayOut(pixelsPerInch);
+        SetWindowPos(wnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      }
     }
     return 0;
   }

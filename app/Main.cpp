@@ -245,7 +245,7 @@ void TQuorvane::ProjectsViewDrawItem(TListBox* control, int index, const RECT& r
   const bool dpr =
       CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, ExtractFileExt(t).c_str(), -1, L".dpr", -1) == CSTR_EQUAL;
   if (ImageList) ImageList->Draw(canvas.Handle(), r.left, r.top, (dpr || normal) ? 0 : 1);
-  r.left += RowTextLeft;
+  r.left += control->Scale(RowTextLeft);
   const std::wstring name = ExtractFileName(t);
   canvas.DrawText(name, r, DT_VCENTER | DT_NOPREFIX);
   r.left += canvas.TextWidth(name);

@@ -57,6 +57,7 @@ public:
   TButton* ShowHelp = nullptr;
   TButton* AppExit = nullptr;
   TComboBox* IDEVersion = nullptr;
+  // The two list images at the window's density: 16 pixels at 96 per inch, 24 at 144.
   std::unique_ptr<TImageList> ImageList;
   // The version each project in progress was last started with.
   std::unique_ptr<TProjectVersions> Versions;
@@ -106,12 +107,16 @@ public:
 
 protected:
   void BuildControls() override;
+  // The list images follow the window to another density.
+  void DensityChanged() override;
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
   // The plan on screen before its run: the settled splash choice, a project's entry and its
   // version selected, as the user would select them.
   void ShowPlan(const TLaunchPlan& plan);
+  // The list images drawn for the window's density.
+  void LoadProjectImages();
   // Appends an entry to the projects in progress, as every way of adding one does.
   void AddProject(const std::wstring& path);
   std::unique_ptr<TRegistryHive> registry_;

@@ -74,12 +74,32 @@ const Row Layout[] = {
 // clang-format on
 } // namespace
 
+void TQuorvane::LoadProjectImages() {
+  // Drawn at these sizes; a row's picture takes the largest that fits its cell at the window's
+  // density, so that none is ever stretched.
+  struct TDrawn {
+    int Size, Id;
+  };
+  static constexpr TDrawn Drawn[] = {
+      {16, IDB_PROJECTIMAGES}, {20, IDB_PROJECTIMAGES20}, {24, IDB_PROJECTIMAGES24}, {32, IDB_PROJECTIMAGES32}};
+  const TDrawn* pick = &Drawn[0];
+  for (const TDrawn& d : Drawn)
+    if (d.Size <= Scale(16)) pick = &d;
+  if (ImageList && ImageList->Width() == pick->Size) return;
+  auto list = std::make_unique<TImageList>(pick->Size, pick->Size);
+  TBitmap images;
+  if (images.LoadFromResource(GetModuleHandleW(nullptr), pick->Id)) list->AddMasked(images.Handle(), 0xFF00FF);
+  ImageList = std::move(list);
+}
+
+void TQuorvane::DensityChanged() {
+  TForm::DensityChanged();
+  LoadProjectImages();
+}
+
 void TQuorvane::BuildControls() {
   BuildLayout(*this, Layout);
-  ImageList = std::make_unique<TImageList>(16, 16);
-  TBitmap images;
-  if (images.LoadFromResource(GetModuleHandleW(nullptr), IDB_PROJECTIMAGES))
-    ImageList->AddMasked(images.Handle(), 0xFF00FF);
+  LoadProjectImages();
   OnHelp = [this](TObject* s) { ShowHelpClick(s); };
 
   projectMarks_ = std::make_unique<TProjectMarks>(Handle(), *ActiveProjects, *HistoryProjects);

@@ -110,5 +110,5 @@ std::wstring TProjectListGestures::Hint(TListBox* list, int index) const {
   GetTextExtentPoint32W(dc.get(), name.c_str(), int(name.size()), &n);
   GetTextExtentPoint32W(dc.get(), folder.c_str(), int(folder.size()), &f);
   // As the row is drawn: the name after the picture, the folder right after the name.
-  return RowTextLeft + n.cx + f.cx > list->ClientWidth() ? t : std::wstring();
+  return list->Scale(RowTextLeft) + n.cx + f.cx > list->ClientWidth() ? t : std::wstring();
 }

@@ -6,6 +6,10 @@
 #define IDB_TITLEBANNER 101
 // The two 16 x 16 list images side by side (32 x 16), transparent where magenta (FF00FF).
 #define IDB_PROJECTIMAGES 102
+// The same two images drawn at 20, 24 and 32 pixels (120, 144 and 192 pixels per inch).
+#define IDB_PROJECTIMAGES20 103
+#define IDB_PROJECTIMAGES24 104
+#define IDB_PROJECTIMAGES32 105
 // The built-in splash pictures: 450 x 300, 24 bits per pixel, uncompressed.
 #define IDB_SPLASH1 201
 #define IDB_SPLASH2 202

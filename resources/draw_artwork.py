@@ -216,7 +216,15 @@ def title_banner():
 
 # --- List images: a column with a globe, and an axe ----------------------------------------
 
-def project_images():
+# The sizes the lists show them at: 16 pixels at 96 per inch, 20 at 120, 24 at 144, 32 at 192.
+PROJECT_IMAGE_SIZES = (16, 20, 24, 32)
+
+
+def project_images(size=16):
+    """Both images side by side, each `size` pixels square: 16 drawn pixel by pixel, the larger
+    sizes from the same shapes at their own size, so that each stays sharp."""
+    if size != 16:
+        return project_images_drawn(size)
     c = Canvas(32, 16)
     yellow = {"gold_light": (255, 250, 150), "gold": (250, 214, 30), "gold_dark": (160, 120, 0)}
     small_column(c, yellow, 0, 1, 10)
@@ -238,6 +246,36 @@ def project_images():
     handle = polygons_mask(32, 16, [rect(23, 0.5, 25, 15.5)])
     c.paint(handle.grown(1) - handle - blades, (80, 45, 15))
     c.paint(handle, lambda x, y: (160, 100, 45) if x < 24 else (120, 72, 28))
+    return c
+
+
+def project_images_drawn(size):
+    k = size / 16
+    c = Canvas(2 * size, size)
+    yellow = {"gold_light": (255, 250, 150), "gold": (250, 214, 30), "gold_dark": (160, 120, 0)}
+    column(c, 0.3 * k, 8.4 * k, 0.8 * k, 14.6 * k, yellow, hard=False, flutes=2 if size >= 24 else 1)
+    globe = polygons_mask(c.w, size, [ellipse(11 * k, 10.6 * k, 4.7 * k, 4.7 * k)])
+    c.paint(globe.grown(1) - globe, (10, 40, 120))
+    c.paint(globe, lambda x, y: mix((120, 180, 255), (20, 80, 210), math.hypot(x - 9.5 * k, y - 9 * k) / (5.5 * k)))
+    land = polygons_mask(c.w, size, [[(x * k, y * k) for x, y in part] for part in (
+        [(7.5, 8), (10, 6.5), (11.5, 8), (10.5, 10), (9, 11.5), (7.8, 10.8)],
+        [(12, 11), (15, 9.5), (15.6, 12.5), (13, 15), (11.8, 13.5)])]) * globe
+    c.paint(land, (30, 160, 50))
+
+    # The axe, in the second square: the same blades and handle as at 16 pixels.
+    axis = size + 8 * k
+
+    def blade(side):
+        edge = [(6.3 + 1.3 * math.sin(math.pi * i / 8), 1.3 + 9.4 * i / 8) for i in range(9)]
+        outline = [(1, 4.2), (4, 2.6)] + edge + [(4, 9.4), (1, 7.4)]
+        return [(axis + side * x * k, y * k) for x, y in outline]
+    blades = polygons_mask(c.w, size, [blade(-1), blade(1)])
+    c.paint(blades.grown(1) - blades, (70, 70, 78))
+    c.paint(blades, lambda x, y: mix((215, 215, 222), (120, 120, 130),
+                                     abs(x + 0.5 - axis) / (8 * k) * 0.4 + y / (12 * k) * 0.6))
+    handle = polygons_mask(c.w, size, [rect(axis - k, 0.5 * k, axis + k, size - 0.5 * k)])
+    c.paint(handle.grown(1) - handle - blades, (80, 45, 15))
+    c.paint(handle, lambda x, y: (160, 100, 45) if x + 0.5 < axis else (120, 72, 28))
     return c
 
 
@@ -333,7 +371,9 @@ def main():
                  + ", ".join(missing))
     write_icon()
     save("TitleBanner.bmp", paint.bmp24_bytes(title_banner()))
-    save("ProjectImages.bmp", paint.bmp24_bytes(project_images(), key=(255, 0, 255)))
+    for size in PROJECT_IMAGE_SIZES:
+        name = "ProjectImages.bmp" if size == 16 else "ProjectImages%d.bmp" % size
+        save(name, paint.bmp24_bytes(project_images(size), key=(255, 0, 255)))
     save("Splash1.bmp", paint.bmp24_bytes(splash_one()))
     save("Splash2.bmp", paint.bmp24_bytes(splash_two()))
 

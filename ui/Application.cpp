@@ -26,6 +26,7 @@ TApplication& Application() {
 
 TApplication::TApplication() {
   SetFormHost(this);
+  DropForeignPostsInModalLoops();
   SetErrorBox([](const std::wstring& message) { Application().ShowException(message); });
 }
 

@@ -29,6 +29,8 @@ void ForEachThreadWindow(const std::function<void(HWND)>& visit) {
       LPARAM(&visit));
 }
 
+bool SentFromAnotherThread() { return InSendMessageEx(nullptr) != ISMEX_NOSEND; }
+
 int ScreenPixelsPerInch() {
   static const int ppi = [] {
     const TWindowDC screen(nullptr);
@@ -226,11 +228,14 @@ LRESULT TControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     }
     break;
   case WM_NOTIFY: {
+    // Our controls notify from this thread; a notification from elsewhere is none of theirs.
+    if (SentFromAnotherThread()) break;
     auto* header = reinterpret_cast<NMHDR*>(lp);
     if (TControl* child = FromHandle(header->hwndFrom); child && child->parent_ == this) return child->NotifyEx(header);
     break;
   }
   case WM_DRAWITEM: {
+    if (SentFromAnotherThread()) break;
     auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
     if (TControl* child = FromHandle(item->hwndItem); child && child->DrawItem(*item)) return TRUE;
     break;

@@ -40,6 +40,12 @@ void ClientToWindowRect(RECT& r, DWORD style, DWORD exStyle, int pixelsPerInch);
 // A system metric (GetSystemMetrics' index) at a density.
 int SystemMetricAt(int index, int pixelsPerInch);
 
+// Whether the message the window procedure handles was sent from another thread or program.
+// A pointer in it is then not necessarily one to this process's memory (Windows and Wine pass
+// many messages' pointers across processes as they are): only the system's sends on the
+// window's own thread bring pointers to trust.
+bool SentFromAnotherThread();
+
 // Calls visit for every top-level window of the calling thread, the topmost first.
 void ForEachThreadWindow(const std::function<void(HWND)>& visit);
 

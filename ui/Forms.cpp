@@ -32,6 +32,35 @@ void CollectPushButtons(TControl* c, std::vector<TControl*>& out) {
 }
 } // namespace
 
+bool IsForeignPost(const MSG& msg) { return msg.message == WM_DPICHANGED || msg.message == WM_NOTIFY; }
+
+void DropForeignPostsInModalLoops() {
+  // Once per thread; the hook is asked only inside the system's modal loops, never in ours.
+  thread_local const HHOOK hook = SetWindowsHookExW(
+      WH_MSGFILTER,
+      [](int code, WPARAM wp, LPARAM lp) CALLBACK -> LRESULT {
+        if (code >= 0 && IsForeignPost(*reinterpret_cast<const MSG*>(lp))) return TRUE;
+        return CallNextHookEx(nullptr, code, wp, lp);
+      },
+      nullptr, GetCurrentThreadId());
+  (void)hook;
+}
+
+bool DensityChangeRect(HWND wnd, int fromPixelsPerInch, WPARAM wp, LPARAM lp, int& pixelsPerInch, RECT& window) {
+  pixelsPerInch = HIWORD(wp);
+  // Windows scales from 100 % to 500 %; far beyond that, a window would reach past the
+  // coordinates a screen has.
+  if (pixelsPerInch < 24 || pixelsPerInch > 960 || fromPixelsPerInch <= 0) return false;
+  if (!SentFromAnotherThread()) {
+    window = *reinterpret_cast<const RECT*>(lp);
+    return true;
+  }
+  GetWindowRect(wnd, &window);
+  window.right = window.left + MulDiv(window.right - window.left, pixelsPerInch, fromPixelsPerInch);
+  window.bottom = window.top + MulDiv(window.bottom - window.top, pixelsPerInch, fromPixelsPerInch);
+  return true;
+}
+
 void SetFormHost(TFormHost* host) { Host = host; }
 void SetStartPixelsPerInch(int pixelsPerInch) { StartDensity = pixelsPerInch; }
 
@@ -48,6 +77,7 @@ int MadePixelsPerInch(HWND wnd, int started) {
 }
 
 void DispatchToForms(MSG& msg) {
+  if (IsForeignPost(msg)) return;
   CallHandler([&] {
     // Only keys are the forms' to handle first; asking every message's window and focus costs
     // Wine a round trip to its server each.
@@ -107,8 +137,13 @@ void TForm::Create() {
                              nullptr, GetModuleHandleW(nullptr), static_cast<TControl*>(this));
   if (!wnd) throw Exception(L"ウィンドウを作成できません: " + std::wstring(ClassName()));
   // Made on a monitor of another density than the one guessed: laid out at that one from the start.
+  // Made with a frame other than the one its density gives (Wine's is the system's at every
+  // density): the client area made the designed size, which the controls are placed in.
   if (const int made = MadePixelsPerInch(wnd, pixelsPerInch_); made != pixelsPerInch_) {
     pixelsPerInch_ = made;
+    SizeToDesign();
+  } else if (RECT client{}; DesignClientWidth > 0 && GetClientRect(wnd, &client) &&
+                            (client.right != Scale(DesignClientWidth) || client.bottom != Scale(DesignClientHeight))) {
     SizeToDesign();
   }
   Font.Height = Scale(designFontHeight_);
@@ -140,6 +175,15 @@ void TForm::SetClientSize(int width, int height) {
   RECT w{0, 0, width, height};
   ClientToWindowRect(w, GetWindowLongW(Handle(), GWL_STYLE), GetWindowLongW(Handle(), GWL_EXSTYLE), PixelsPerInch());
   SetWindowPos(Handle(), nullptr, 0, 0, w.right - w.left, w.bottom - w.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Wine draws the frame of the system's density whatever the window's: the controls are laid
+  // out against the client area the window really has, so that one is made the size asked.
+  RECT client{};
+  if (IsIconic(Handle()) || !GetClientRect(Handle(), &client)) return;
+  if (client.right == width && client.bottom == height) return;
+  RECT now{};
+  GetWindowRect(Handle(), &now);
+  SetWindowPos(Handle(), nullptr, 0, 0, now.right - now.left + width - client.right,
+               now.bottom - now.top + height - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::ChangeDensity(int pixelsPerInch, const RECT& window) {
@@ -338,10 +382,13 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   case WM_ENABLE:
     if (wp && OnEnable) OnEnable(this);
     break;
-  case WM_DPICHANGED:
+  case WM_DPICHANGED: {
     // The density comes with the message: Windows sends it on a move to a monitor of another one.
-    ChangeDensity(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
+    int pixelsPerInch = 0;
+    if (RECT window{}; DensityChangeRect(Handle(), PixelsPerInch(), wp, lp, pixelsPerInch, window))
+      ChangeDensity(pixelsPerInch, window);
     return 0;
+  }
   case WM_ACTIVATE:
     // Give the focus back to the control that had it when the window was left, or, when that
     // one was disabled or hidden meanwhile (a button that a question's answer disabled), to

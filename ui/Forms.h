@@ -41,6 +41,18 @@ int StartPixelsPerInch(HWND owner);
 // one was set.
 int MadePixelsPerInch(HWND wnd, int started);
 
+// Messages that the system only ever sends, with a pointer in lParam: a posted one comes from
+// another program, and its pointer from that program's memory, if anywhere. True for those;
+// every loop of ours drops them, and so do the system's modal loops (message boxes, dialogs,
+// menus) once DropForeignPostsInModalLoops has run on the thread.
+bool IsForeignPost(const MSG& msg);
+void DropForeignPostsInModalLoops();
+// The window rectangle a WM_DPICHANGED asks for: the suggested one when the system sent it on
+// the window's thread; else (sent from another program, whose pointer cannot be read) the
+// window's own rectangle scaled about its top-left corner from the density it has to the new
+// one. False for a density no monitor has, which is then not taken.
+bool DensityChangeRect(HWND wnd, int fromPixelsPerInch, WPARAM wp, LPARAM lp, int& pixelsPerInch, RECT& window);
+
 // One message through the keyboard handling of the form it is for, then to its window, with
 // the error box for a failing handler.
 void DispatchToForms(MSG& msg);

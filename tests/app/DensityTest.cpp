@@ -1,7 +1,10 @@
-// A window moved to a monitor of another density looks exactly like one made at that density:
-// every control at the same place and size, the same fonts, row heights and text areas, the
-// same pixels. Wine has one density and never sends WM_DPICHANGED itself, so the test sends it
-// the way Windows does on a move, with the density and the window's new rectangle.
+// A window moved to a monitor of another density looks exactly like one made at that density
+// at the same client size: every control at the same place and size, the same fonts, row
+// heights and text areas, the same pixels. Wine has one density and never sends WM_DPICHANGED
+// itself, so the test sends it the way Windows does on a move, with the density and the
+// rectangle Windows suggests (the window's client area at the new density in that density's
+// frame); Wine draws the system's frame whatever the density, so the window is then given the
+// client size of the one made there, as a user would size it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -123,8 +126,23 @@ RECT WindowRect(HWND w) {
   return r;
 }
 
-void MoveToDensity(HWND w, int pixelsPerInch, const RECT& window) {
+// Moved to a monitor of that density, where Windows suggests the client area at the new size
+// in the new density's frame, at the place given; then given exactly that client size.
+void MoveToDensity(HWND w, int pixelsPerInch, const RECT& place, SIZE client, const std::function<void(HWND, int)>& edges) {
+  RECT window{0, 0, client.cx, client.cy};
+  ClientToWindowRect(window, DWORD(GetWindowLongW(w, GWL_STYLE)), DWORD(GetWindowLongW(w, GWL_EXSTYLE)), pixelsPerInch);
+  OffsetRect(&window, place.left - window.left, place.top - window.top);
   SendMessageW(w, WM_DPICHANGED, MAKEWPARAM(pixelsPerInch, pixelsPerInch), LPARAM(&window));
+  PumpFor(300);
+  if (edges) {
+    SCOPED_TRACE("in the rectangle suggested");
+    edges(w, pixelsPerInch);
+  }
+  RECT outer{}, inner{};
+  GetWindowRect(w, &outer);
+  GetClientRect(w, &inner);
+  SetWindowPos(w, nullptr, 0, 0, outer.right - outer.left + client.cx - inner.right,
+               outer.bottom - outer.top + client.cy - inner.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   PumpFor(300);
 }
 
@@ -133,6 +151,9 @@ struct TWindowKind {
   const char* Name;
   std::function<HWND()> Make;
   bool Scales = true; // false: its size is a picture's own, at every density
+  // Checks that the controls anchored to the window's edges keep their designed distances to
+  // the client area the window really has, at a density.
+  std::function<void(HWND, int)> Edges = nullptr;
 };
 
 class Density : public testing::TestWithParam<TWindowKind> {
@@ -176,6 +197,18 @@ HWND MakeMain() {
   Quorvane->Show();
   PumpFor(200);
   return Quorvane->Handle();
+}
+
+// The bottom row and the page control keep their designed distances to the client's right and
+// bottom edges: 11 and 5 pixels for the buttons, 0 and 33 for the page control, at 96 per inch.
+void MainKeepsItsEdges(HWND w, int ppi) {
+  RECT client{};
+  GetClientRect(w, &client);
+  const RECT help = Quorvane->ShowHelp->BoundsRect(), page = Quorvane->PageControl->BoundsRect();
+  EXPECT_EQ(client.right - help.right, ScaleTo(423, ppi) - ScaleTo(337, ppi) - ScaleTo(75, ppi));
+  EXPECT_EQ(client.bottom - help.bottom, ScaleTo(324, ppi) - ScaleTo(294, ppi) - ScaleTo(25, ppi));
+  EXPECT_EQ(client.right - page.right, 0);
+  EXPECT_EQ(client.bottom - page.bottom, ScaleTo(324, ppi) - ScaleTo(107, ppi) - ScaleTo(184, ppi));
 }
 
 HWND MakeSplash() {
@@ -223,6 +256,10 @@ TEST_P(Density, AWindowMovedToAnotherDensityLooksLikeOneMadeThere) {
   SetStartPixelsPerInch(there);
   HWND made = GetParam().Make();
   ASSERT_TRUE(made);
+  if (GetParam().Edges) {
+    SCOPED_TRACE("made at " + std::to_string(there));
+    GetParam().Edges(made, there);
+  }
   const TLook madeThere = LookOf(made);
   const RECT placeThere = WindowRect(made);
   End();
@@ -230,18 +267,22 @@ TEST_P(Density, AWindowMovedToAnotherDensityLooksLikeOneMadeThere) {
   SetStartPixelsPerInch(0);
   HWND w = GetParam().Make();
   ASSERT_TRUE(w);
+  if (GetParam().Edges) {
+    SCOPED_TRACE("made at " + std::to_string(here));
+    GetParam().Edges(w, here);
+  }
   const TLook madeHere = LookOf(w);
   const RECT placeHere = WindowRect(w);
   if (GetParam().Scales) {
     ASSERT_NE(madeHere.Client.cx, madeThere.Client.cx) << "made at the same size at both densities";
   }
 
-  MoveToDensity(w, there, placeThere);
+  MoveToDensity(w, there, placeThere, madeThere.Client, GetParam().Edges);
   {
     SCOPED_TRACE("moved to " + std::to_string(there));
     ExpectSameLook(LookOf(w), madeThere);
   }
-  MoveToDensity(w, here, placeHere);
+  MoveToDensity(w, here, placeHere, madeHere.Client, GetParam().Edges);
   {
     SCOPED_TRACE("moved back to " + std::to_string(here));
     ExpectSameLook(LookOf(w), madeHere);
@@ -249,7 +290,7 @@ TEST_P(Density, AWindowMovedToAnotherDensityLooksLikeOneMadeThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, Density,
-                         testing::Values(TWindowKind{"Main", MakeMain}, TWindowKind{"Splash", MakeSplash, false},
+                         testing::Values(TWindowKind{"Main", MakeMain, true, MainKeepsItsEdges}, TWindowKind{"Splash", MakeSplash, false},
                                          TWindowKind{"Help", MakeHelp}, TWindowKind{"Question", MakeQuestion},
                                          TWindowKind{"HandOverWait", MakeHandOverWait}),
                          [](const auto& info) { return std::string(info.param.Name); });

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Application.h"
 #include "Main.h"
 #include "PathParts.h"
+#include "ResourceIds.h"
 
 namespace {
 const wchar_t* const Normal = L"通常起動";
@@ -65,16 +68,20 @@ protected:
     Application().Title = L"Quorvane";
     Application().CreateForm(Quorvane);
     list = Quorvane->ActiveProjects;
-    RECT client;
-    GetClientRect(list->Handle(), &client);
-    width = client.right;
-    height = int(SendMessageW(list->Handle(), LB_GETITEMHEIGHT, 0, 0));
-    font = HFONT(SendMessageW(list->Handle(), WM_GETFONT, 0, 0));
+    Measure();
   }
   void TearDown() override {
     Application().DestroyForms();
     Quorvane = nullptr;
     DeleteFileW(ChangeFileExt(Application().ExeName(), L".ini").c_str());
+  }
+  void Measure() {
+    textLeft = ScaleTo(18, Quorvane->PixelsPerInch());
+    RECT client;
+    GetClientRect(list->Handle(), &client);
+    width = client.right;
+    height = int(SendMessageW(list->Handle(), LB_GETITEMHEIGHT, 0, 0));
+    font = HFONT(SendMessageW(list->Handle(), WM_GETFONT, 0, 0));
   }
 
   // The row of the entry text as the list draws it, through its parent's WM_DRAWITEM.
@@ -115,7 +122,7 @@ protected:
   }
 
   TListBox* list = nullptr;
-  int width = 0, height = 0;
+  int width = 0, height = 0, textLeft = 0;
   HFONT font = nullptr;
 };
 
@@ -128,15 +135,15 @@ struct TRowCase {
 
 class Row : public ProjectList, public testing::WithParamInterface<TRowCase> {};
 
-// Image, name 18 pixels in, and the folder in parentheses right where the name's measured
+// Image, name 18 pixels in (at 96 per inch), and the folder in parentheses right where the name's measured
 // width ends; "&" shows as itself.
 TEST_P(Row, ShowsImageNameAndFolder) {
   const TRowCase& c = GetParam();
   const bool normal = std::wstring(c.entry) == Normal;
   TRowBitmap drawn(width, height), expected(width, height);
   Draw(c.entry, 0, drawn);
-  std::vector<std::pair<int, std::wstring>> texts{{18, c.name}};
-  if (c.folder) texts.emplace_back(18 + TextWidth(c.name), c.folder);
+  std::vector<std::pair<int, std::wstring>> texts{{textLeft, c.name}};
+  if (c.folder) texts.emplace_back(textLeft + TextWidth(c.name), c.folder);
   Expect(expected, normal ? RGB(255, 248, 224) : GetSysColor(COLOR_WINDOW), c.image, texts);
   EXPECT_EQ(drawn.FirstDifference(expected, 0, width), -1);
 }
@@ -158,7 +165,7 @@ TEST_F(ProjectList, ALongFolderIsShortenedInTheMiddle) {
   folder += L"\\Last";
   TRowBitmap drawn(width, height), full(width, height);
   Draw(folder + L"\\Tool.dpr", 0, drawn);
-  const int at = 18 + TextWidth(L"Tool.dpr");
+  const int at = textLeft + TextWidth(L"Tool.dpr");
   // What the system shows of the folder in the room left after the name.
   std::wstring shown = L"(" + folder + L")";
   RECT room{at, 0, width, height};
@@ -171,7 +178,7 @@ TEST_F(ProjectList, ALongFolderIsShortenedInTheMiddle) {
   EXPECT_EQ(shown.substr(shown.size() - 6), L"\\Last)");
   EXPECT_LE(TextWidth(shown), width - at);
   TRowBitmap expected(width, height);
-  Expect(expected, GetSysColor(COLOR_WINDOW), 0, {{18, L"Tool.dpr"}, {at, shown}});
+  Expect(expected, GetSysColor(COLOR_WINDOW), 0, {{textLeft, L"Tool.dpr"}, {at, shown}});
   EXPECT_EQ(drawn.FirstDifference(expected, 0, width), -1);
 }
 
@@ -193,6 +200,65 @@ TEST_F(ProjectList, FrameShowsOnASelectedOrAFocusedRowButNotOnBoth) {
     for (int x = width / 2; x < width; ++x) framed += drawn.At(x, 0) != c.background;
     EXPECT_EQ(drawn.At(width - 4, height / 2), c.background);
     EXPECT_EQ(framed > 0, c.frame);
+  }
+}
+// Each density has its own drawing of the images, as large as the row's picture cell: 16
+// pixels at 96 per inch, 20 at 120, 24 at 144; a window moved to another density takes that
+// one's, and back. Not the small picture stretched: the very pixels drawn for that size.
+TEST_F(ProjectList, ImagesAreDrawnAtTheWindowsDensity) {
+  struct TDrawn {
+    int PixelsPerInch, Size, Id;
+  };
+  const int start = Quorvane->PixelsPerInch();
+  const TDrawn drawnAt[] = {{96, 16, IDB_PROJECTIMAGES}, {120, 20, IDB_PROJECTIMAGES20}, {144, 24, IDB_PROJECTIMAGES24}};
+  std::vector<TDrawn> steps(std::begin(drawnAt), std::end(drawnAt));
+  for (const TDrawn& d : drawnAt)
+    if (d.PixelsPerInch == start) steps.push_back(d); // and back where it started
+  for (const TDrawn& d : steps) {
+    SCOPED_TRACE(d.PixelsPerInch);
+    if (d.PixelsPerInch != Quorvane->PixelsPerInch()) {
+      RECT r{};
+      GetWindowRect(Quorvane->Handle(), &r);
+      r.right = r.left + MulDiv(r.right - r.left, d.PixelsPerInch, Quorvane->PixelsPerInch());
+      r.bottom = r.top + MulDiv(r.bottom - r.top, d.PixelsPerInch, Quorvane->PixelsPerInch());
+      SendMessageW(Quorvane->Handle(), WM_DPICHANGED, MAKEWPARAM(d.PixelsPerInch, d.PixelsPerInch), LPARAM(&r));
+      Measure();
+    }
+    EXPECT_EQ(height, d.Size) << "rows as high as the picture";
+    for (const auto& [entry, image] : {std::pair{L"C:\\Work\\Tool.dpr", 0}, std::pair{L"C:\\Work\\Group.bpg", 1}}) {
+      TRowBitmap drawn(width, height), expected(width, height);
+      Draw(entry, 0, drawn);
+      // The picture's extent: the pixels left of the text that are not the row's background.
+      const COLORREF background = GetSysColor(COLOR_WINDOW);
+      RECT extent{textLeft, height, 0, 0};
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < textLeft; ++x)
+          if (drawn.At(x, y) != background) {
+            extent = {std::min<LONG>(extent.left, x), std::min<LONG>(extent.top, y), std::max<LONG>(extent.right, x + 1),
+                      std::max<LONG>(extent.bottom, y + 1)};
+          }
+      EXPECT_LE(extent.right - extent.left, d.Size);
+      EXPECT_GE(extent.right - extent.left, d.Size - 6) << "image " << image;
+      EXPECT_GE(extent.bottom - extent.top, d.Size - 2) << "image " << image;
+      // The same pixels as the picture drawn for this size.
+      HBRUSH brush = CreateSolidBrush(background);
+      RECT all = expected.Rect();
+      FillRect(expected.Dc(), &all, brush);
+      DeleteObject(brush);
+      HIMAGELIST own = ImageList_LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(d.Id), d.Size, 0, RGB(255, 0, 255),
+                                            IMAGE_BITMAP, LR_CREATEDIBSECTION);
+      ASSERT_TRUE(own);
+      ImageList_Draw(own, image, expected.Dc(), 0, 0, ILD_TRANSPARENT);
+      ImageList_Destroy(own);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < textLeft; ++x)
+          if (drawn.At(x, y) != expected.At(x, y)) {
+            ADD_FAILURE() << "image " << image << " differs from the one drawn at " << d.Size << " pixels at x " << x
+                          << " y " << y;
+            y = height;
+            break;
+          }
+    }
   }
 }
 } // namespace

@@ -165,6 +165,41 @@ TEST(Bitmaps, ListImagesAreTwoMaskedImagesWhereMagentaNeverShows) {
   ImageList_Destroy(list);
 }
 
+// The same two images drawn for denser screens: square, masked, magenta nowhere, each picture
+// on its own background at the corner the 16-pixel one leaves free.
+TEST(Bitmaps, ListImagesForDenserScreensAreTwoSquareMaskedImagesEach) {
+  const struct {
+    int id, size;
+  } drawn[] = {{IDB_PROJECTIMAGES20, 20}, {IDB_PROJECTIMAGES24, 24}, {IDB_PROJECTIMAGES32, 32}};
+  for (const auto& d : drawn) {
+    SCOPED_TRACE(d.size);
+    auto [data, size] = RawResource(RT_BITMAP, MAKEINTRESOURCEW(d.id));
+    ASSERT_NE(data, nullptr);
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(data);
+    EXPECT_EQ(header->biWidth, 2 * d.size);
+    EXPECT_EQ(header->biHeight, d.size);
+    HIMAGELIST list = ImageList_LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(d.id), d.size, 0, Magenta,
+                                           IMAGE_BITMAP, LR_CREATEDIBSECTION);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(list), 2);
+    const COLORREF window = RGB(255, 255, 255);
+    const int n = d.size;
+    // Image 0: clear at the top right, the column's shaft solid; image 1: clear at the bottom
+    // left, the axe's handle solid.
+    const struct { POINT clear, solid; } images[] = {{{n - 1, 0}, {n / 5, n * 3 / 8}}, {{0, n - 1}, {n / 2, n - 2}}};
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      Surface surface(n, n, window);
+      ASSERT_TRUE(ImageList_Draw(list, i, surface.dc(), 0, 0, ILD_TRANSPARENT));
+      EXPECT_EQ(surface.At(images[i].clear.x, images[i].clear.y), window);
+      EXPECT_NE(surface.At(images[i].solid.x, images[i].solid.y), window);
+      for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) ASSERT_NE(surface.At(x, y), Magenta) << x << "," << y;
+    }
+    ImageList_Destroy(list);
+  }
+}
+
 TEST(Strings, ProjectFilterIsTheFivePairsJoinedByBars) {
   const wchar_t* text = nullptr;
   const int length = LoadStringW(GetModuleHandleW(nullptr), IDS_PROJECTFILTER, reinterpret_cast<LPWSTR>(&text), 0);
