@@ -141,4 +141,27 @@ TEST_F(ForeignMessages, PostedWhileAMessageBoxIsOpenTheyAreDroppedThere) {
   EXPECT_EQ(CloseAndWait(), 0u);
   EXPECT_EQ(Saved().ActiveItemIndex, 0);
 }
+
+// A creation message another program sends to the launcher's hand-over window after its
+// creation names no object behind it: later starts are still handed over, and the close saves.
+TEST_F(ForeignMessages, ACreationMessageFromAnotherProgramIsNotTaken) {
+  RegAdd(L"Delphi7", L"App", ide);
+  RegAdd(L"Delphi6", L"App", ide);
+  SaveProjectSelected(L"C:\\Work\\Sample Project\\Sample.dpr");
+  ASSERT_NO_FATAL_FAILURE(Start(L"Delphi7"));
+  HWND instance = nullptr;
+  while ((instance = FindWindowExW(HWND_MESSAGE, instance, L"QuorvaneInstance", nullptr)) != nullptr)
+    if (ProcessOf(instance) == pi.dwProcessId) break;
+  ASSERT_TRUE(instance) << "no hand-over window";
+  CREATESTRUCTW create{};
+  create.lpCreateParams = reinterpret_cast<void*>(0x10);
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(instance, WM_NCCREATE, 0, LPARAM(&create), SMTO_BLOCK, 5000, &result);
+  ASSERT_TRUE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &result)) << "no answer after it";
+
+  EXPECT_EQ(RunCommand(L"\"" + exe + L"\" Delphi6"), 0u);
+  EXPECT_TRUE(WaitFor([&] { return Version() == L"Delphi6"; })) << "the later start's version was not taken";
+  EXPECT_EQ(CloseAndWait(), 0u);
+  EXPECT_EQ(Saved().LastUseIDE, L"Delphi6");
+}
 } // namespace
