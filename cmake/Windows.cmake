@@ -25,7 +25,7 @@ add_link_options(-Wl,--no-insert-timestamp)
 # Sections at page boundaries in the file too: Wine then maps the program as it is, and only
 # the pages it touches count in its working set; with the linker's 512 it copies the whole
 # file, pictures and all, into memory at the start (about 650 KB of Quorvane's peak working
-# set).
+# set). The price is each section's last page padded out: about 27 KB of the file's size.
 add_link_options(-Wl,--file-alignment=4096)
 # Programs with a wide entry point (wWinMain) link with -municode; the tests keep gtest's main.
 function(qv_wide_entry target)
