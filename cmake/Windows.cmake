@@ -5,13 +5,27 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 # Small programs: unused code and data dropped at link time, symbols stripped in releases.
 add_compile_options(-ffunction-sections -fdata-sections)
 add_link_options(-Wl,--gc-sections $<$<CONFIG:Release>:-s>)
+# Optimised for size: the start-up waits on the system, not on our code, and -O3's inlining
+# and unrolling made the code half as large again (Quorvane.exe 295 KB smaller). Link-time
+# optimisation would take more, but this compiler fails on it (an internal error in lto1).
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+# The runtime's default end for an exception nobody catches prints its type, demangled, to a
+# standard error that a windowed program does not have, then aborts: the demangler and
+# the formatted printing it pulls in are 60 KB of the program. Abort at once instead, as the
+# end the user sees is the same.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  add_link_options(-Wl,--defsym=_ZN9__gnu_cxx27__verbose_terminate_handlerEv=abort)
+else()
+  add_link_options(-Wl,--defsym=__ZN9__gnu_cxx27__verbose_terminate_handlerEv=_abort)
+endif()
 # No link time in the headers: the same sources give the same bytes, so a release can be
 # checked against what the tests ran.
 add_link_options(-Wl,--no-insert-timestamp)
 # Sections at page boundaries in the file too: Wine then maps the program as it is, and only
 # the pages it touches count in its working set; with the linker's 512 it copies the whole
 # file, pictures and all, into memory at the start (about 650 KB of Quorvane's peak working
-# set).
+# set). The price is each section's last page padded out: about 27 KB of the file's size.
 add_link_options(-Wl,--file-alignment=4096)
 # Programs with a wide entry point (wWinMain) link with -municode; the tests keep gtest's main.
 function(qv_wide_entry target)

@@ -4,7 +4,9 @@
 #   scripts/bench.sh RegistryBench [rounds]
 #   scripts/bench.sh StartupBench [rounds] [another Quorvane.exe to compare, or ""] [start-up-only]
 #     Quorvane.exe against the same window in plain Win32 calls (FlatWindow, the yardstick:
-#     at most 1.05 times its time and peak working set) and one empty window (BareWindow)
+#     at most 1.05 times its time and peak working set) and one empty window (BareWindow);
+#     then, against FlatWindow, the first start (no settings file anywhere yet) and a start
+#     whose settings file is in the application data folder
 #   scripts/bench.sh WindowSettingsBench [rounds]
 #   scripts/bench.sh DensityBench [rounds]
 #   scripts/bench.sh LaunchBench [runs]

@@ -22,10 +22,28 @@ bool CanMake(const std::wstring& path) {
   return bool(probe);
 }
 
+// The system sets APPDATA in every logon's environment to the roaming application data
+// folder, the shell's CSIDL_APPDATA; reading it costs nothing, where asking the shell loads
+// it (megabytes and tens of milliseconds, at every first start). A process started with an
+// environment of its maker's choosing may lack the variable or carry a relative path: then
+// the shell answers.
+bool IsFullPath(const std::wstring& path) {
+  return (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) ||
+         (path.size() >= 2 && path[0] == L'\\' && path[1] == L'\\');
+}
+
 std::wstring RoamingAppData() {
-  wchar_t folder[MAX_PATH]; // the call's contract: MAX_PATH characters
-  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return std::wstring();
-  return folder;
+  std::wstring folder(MAX_PATH, L'\0');
+  DWORD length = GetEnvironmentVariableW(L"APPDATA", folder.data(), DWORD(folder.size()));
+  if (length >= folder.size()) {
+    folder.resize(length);
+    length = GetEnvironmentVariableW(L"APPDATA", folder.data(), DWORD(folder.size()));
+  }
+  folder.resize(length < folder.size() ? length : 0);
+  if (IsFullPath(folder)) return folder;
+  wchar_t shell[MAX_PATH]; // the call's contract: MAX_PATH characters
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, shell))) return std::wstring();
+  return shell;
 }
 } // namespace
 

@@ -3,6 +3,9 @@
 // time from creating the process to its main window being visible and painted, and the peak
 // working set, over several runs whose order turns each round; and the libraries Quorvane has
 // loaded by the time its window shows that the plain window has not, and the other way round.
+// The same against the plain window for the two starts that find no settings file beside the
+// program: the very first start (no file anywhere yet), and a start whose file is in the
+// application data folder (as for a copy in a folder it may not write).
 // Then Quorvane.exe with 10,000 projects in its settings file, half of whose files are
 // missing, against the same list with every file there: testing the files must not hold the
 // window back. A second argument names another build of Quorvane.exe (a tree before a
@@ -10,6 +13,7 @@
 // projects.
 #include <windows.h>
 #include <psapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <iterator>
@@ -121,6 +125,80 @@ void RemoveProjectFiles(const std::wstring& all, const std::wstring& half) {
   }
 }
 
+// The application data folder's file for the program at exe, as the shell names the folder.
+std::wstring AppDataIni(const std::wstring& exe) {
+  wchar_t folder[MAX_PATH];
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) return std::wstring();
+  return std::wstring(folder) + L"\\Quorvane\\" + exe.substr(exe.rfind(L'\\') + 1, exe.size() - exe.rfind(L'\\') - 5) +
+         L".ini";
+}
+
+struct TAlternated {
+  const std::wstring* Exe;
+  const wchar_t* WindowClass;
+  std::vector<double> Millis, KiB;
+};
+
+// Rounds of the given programs in turn, each place in the round taken by each in turn, with
+// prepare(program) before every run; false when one did not start.
+template <class Prepare> bool Alternate(std::vector<TAlternated>& programs, int rounds, Prepare prepare) {
+  for (int r = 0; r < rounds; ++r) {
+    for (size_t k = 0; k < programs.size(); ++k) {
+      TAlternated& p = programs[(size_t(r) + k) % programs.size()];
+      prepare(p);
+      const TRun run = Measure(*p.Exe, p.WindowClass);
+      if (run.Millis < 0) return false;
+      p.Millis.push_back(run.Millis);
+      p.KiB.push_back(double(run.PeakBytes) / 1024.0);
+    }
+  }
+  return true;
+}
+
+// One start of Quorvane (and of the other build) without a settings file beside it, against
+// the plain window: prepare puts the files in place for the program about to run.
+template <class Prepare>
+bool CompareStart(const char* title, const std::wstring& quorvane, const std::wstring& flat,
+                  const std::wstring& before, int rounds, Prepare prepare) {
+  std::vector<TAlternated> programs{{&quorvane, L"TQuorvane", {}, {}}, {&flat, L"TFlatWindow", {}, {}}};
+  if (!before.empty()) programs.push_back({&before, L"TQuorvane", {}, {}});
+  // Once each first, as the other starts are warmed.
+  for (auto& p : programs) {
+    prepare(p);
+    Measure(*p.Exe, p.WindowClass);
+  }
+  if (!Alternate(programs, rounds, prepare)) {
+    std::printf("a program did not start\n");
+    return false;
+  }
+  const auto& q = programs[0];
+  const double fMs = Median(programs[1].Millis), fKiB = Median(programs[1].KiB);
+  std::printf("%s, median of %d alternating runs\n", title, rounds);
+  std::printf("  Quorvane.exe      %8.1f ms   peak working set %8.0f KiB%s\n", Median(q.Millis), Median(q.KiB),
+              MiddleHalf(q.Millis, q.KiB).c_str());
+  if (!before.empty())
+    std::printf("  the other build   %8.1f ms   peak working set %8.0f KiB%s\n", Median(programs[2].Millis),
+                Median(programs[2].KiB), MiddleHalf(programs[2].Millis, programs[2].KiB).c_str());
+  std::printf("  flat window       %8.1f ms   peak working set %8.0f KiB%s\n", fMs, fKiB,
+              MiddleHalf(programs[1].Millis, programs[1].KiB).c_str());
+  const double tFlat = Median(q.Millis) / fMs, mFlat = Median(q.KiB) / fKiB;
+  std::printf("  ratio to flat     %8.2f      (target <= 1.05)  %8.2f (target <= 1.05)   %s\n", tFlat, mFlat,
+              tFlat <= 1.05 && mFlat <= 1.05 ? "both met"
+              : tFlat <= 1.05               ? "memory NOT met"
+              : mFlat <= 1.05               ? "time NOT met"
+                                            : "NEITHER met");
+  if (!before.empty())
+    std::printf("  other to flat     %8.2f                        %8.2f\n", Median(programs[2].Millis) / fMs,
+                Median(programs[2].KiB) / fKiB);
+  prepare(programs[0]);
+  const TRun qFirst = Measure(quorvane, L"TQuorvane", true);
+  prepare(programs[1]);
+  const TRun fFirst = Measure(flat, L"TFlatWindow", true);
+  std::printf("  libraries loaded when the window shows: Quorvane.exe only %s\n",
+              Missing(qFirst.Modules, fFirst.Modules).c_str());
+  return true;
+}
+
 void WriteProjects(const std::wstring& ini, const std::wstring& folder) {
   TFormSettings s;
   for (int i = 0; i < Projects; ++i) s.Actives.push_back(ProjectPath(folder, i));
@@ -196,6 +274,36 @@ int main(int argc, char** argv) {
   std::printf("libraries loaded when the window shows\n");
   std::printf("  Quorvane.exe only %s\n", Missing(qFirst.Modules, fFirst.Modules).c_str());
   std::printf("  flat window only  %s\n", Missing(fFirst.Modules, qFirst.Modules).c_str());
+
+  // The first start and the start from the application data folder. Each program's file
+  // beside it is put aside for them and put back after; the file in the application data
+  // folder is the one Quorvane wrote beside itself.
+  {
+    const auto besideIni = [](const std::wstring& exe) { return exe.substr(0, exe.size() - 4) + L".ini"; };
+    const std::wstring kept = besideIni(quorvane) + L".kept", appDataIni = AppDataIni(quorvane);
+    if (appDataIni.empty() || !MoveFileExW(besideIni(quorvane).c_str(), kept.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      std::printf("no settings file to move aside, or no application data folder\n");
+      return 1;
+    }
+    const std::wstring appDataFolder = appDataIni.substr(0, appDataIni.rfind(L'\\'));
+    const auto noFileBeside = [&](const TAlternated& p) {
+      if (p.Exe != &flat) DeleteFileW(besideIni(*p.Exe).c_str());
+    };
+    bool ok = CompareStart("first start (no settings file beside the program nor in application data)", quorvane,
+                           flat, before, rounds, [&](const TAlternated& p) {
+                             noFileBeside(p);
+                             DeleteFileW(appDataIni.c_str());
+                           });
+    CreateDirectoryW(appDataFolder.c_str(), nullptr);
+    ok = ok && CopyFileW(kept.c_str(), appDataIni.c_str(), FALSE) &&
+         CompareStart("start from the application data folder (its file there, none beside the program)", quorvane,
+                      flat, before, rounds, noFileBeside);
+    DeleteFileW(appDataIni.c_str());
+    RemoveDirectoryW(appDataFolder.c_str());
+    if (!before.empty()) DeleteFileW(besideIni(before).c_str());
+    MoveFileExW(kept.c_str(), besideIni(quorvane).c_str(), MOVEFILE_REPLACE_EXISTING);
+    if (!ok) return 1;
+  }
   if (argc > 3 && std::string(argv[3]) == "start-up-only") return 0;
 
   // The settings file beside the program, written before each run and removed at the end.

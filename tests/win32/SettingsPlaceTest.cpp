@@ -166,6 +166,28 @@ TEST_F(SettingsPlaceOnWine, AFolderThatTakesNoFileGoesToTheRoamingApplicationDat
   EXPECT_EQ(LocateSettingsFile(dir + L"\\gone\\Quorvane.exe").File, std::wstring(appData) + L"\\Quorvane\\Quorvane.ini");
 }
 
+// The folder comes from the environment's APPDATA, as the system sets it at logon, without
+// loading the shell; a variable that is missing or holds no full path leaves it to the shell.
+TEST_F(SettingsPlaceOnWine, TheApplicationDataFolderIsTheEnvironmentsUnlessItNamesNoFullPath) {
+  wchar_t shell[MAX_PATH];
+  ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, shell)));
+  std::wstring saved(32767, L'\0');
+  saved.resize(GetEnvironmentVariableW(L"APPDATA", saved.data(), DWORD(saved.size())));
+  const std::wstring exe = dir + L"\\gone\\Quorvane.exe", mine = dir + L"\\Roaming", mineEnded = mine + L"\\";
+  struct TCase {
+    const char* name;
+    const wchar_t* value; // nullptr: not set
+    std::wstring folder;
+  };
+  for (const TCase& c : {TCase{"full path", mine.c_str(), mine}, TCase{"with a trailing delimiter", mineEnded.c_str(), mine},
+                         TCase{"not set", nullptr, shell}, TCase{"empty", L"", shell},
+                         TCase{"relative", L"Roaming", shell}, TCase{"drive-relative", L"C:Roaming", shell}}) {
+    SetEnvironmentVariableW(L"APPDATA", c.value);
+    EXPECT_EQ(LocateSettingsFile(exe).File, c.folder + L"\\Quorvane\\Quorvane.ini") << c.name;
+  }
+  SetEnvironmentVariableW(L"APPDATA", saved.empty() ? nullptr : saved.c_str());
+}
+
 TEST_F(SettingsPlaceOnWine, ANameNearTheLengthLimitStillSaves) {
   // 250 characters: a temporary name made longer than the file's own cannot be created
   // where the file can (here by the name limit of Wine's host, on Windows by MAX_PATH).
