@@ -153,6 +153,17 @@ inline bool WriteBitmapFile(const std::wstring& path, int width, int height) {
   return ok;
 }
 
+// A name for this test process's files in the Unix /tmp, which every prefix shares: Windows
+// process ids repeat across prefixes, so the start's moment is part of it.
+inline const std::wstring& RunTag() {
+  static const std::wstring tag = [] {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(now.QuadPart);
+  }();
+  return tag;
+}
+
 // Real input: xdotool on the test display, run to its end before the test goes on, 20 seconds at
 // most (a run that waits for a window gone meanwhile never ends by itself). Wine gives a Windows
 // program no handle of a Unix one to wait on, so the run is a small script that leaves its exit
@@ -161,7 +172,7 @@ inline bool WriteBitmapFile(const std::wstring& path, int width, int height) {
 inline int Xdotool(const std::wstring& args, std::string* output = nullptr) {
   static unsigned runs = 0;
   const std::wstring base =
-      L"/tmp/qv-xdotool-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++runs);
+      L"/tmp/qv-xdotool-" + RunTag() + L"-" + std::to_wstring(++runs);
   auto windows = [](std::wstring unix) {
     std::replace(unix.begin(), unix.end(), L'/', L'\\');
     return L"Z:" + unix;

@@ -59,7 +59,7 @@ protected:
     const std::wstring folder = dir.substr(0, dir.size() - 1);
     const std::wstring pattern = folder.substr(folder.rfind(L'\\') + 1) + L".Quorvane[.]exe";
     // A Unix program gives us no handle to wait on: it leaves a file when it is done.
-    const std::wstring unixMarker = L"/tmp/qv-signal-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring unixMarker = L"/tmp/qv-signal-" + RunTag();
     std::wstring winMarker = L"Z:" + unixMarker;
     std::replace(winMarker.begin(), winMarker.end(), L'/', L'\\');
     DeleteFileW(winMarker.c_str());
