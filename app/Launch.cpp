@@ -18,9 +18,9 @@ namespace {
 const wchar_t* const IdeWindowClass = L"TAppBuilder";
 
 // How long a start may wait before the launcher shows that it waits, with its way out: with
-// nothing of the IDE's on screen, a little longer than the IDE takes to show its own splash
-// (a second or two); with something of its own shown (its splash, a dialog), long enough for
-// an IDE that loads normally to be done.
+// nothing of the IDE's on screen, a few seconds past the second or two the IDE takes to show
+// its own splash (and past a slow start of its process on a busy machine); with something of
+// its own shown (its splash, a dialog), long enough for an IDE that loads normally to be done.
 const std::uint32_t QuietWaitMs = 5000, AnyWaitMs = 20000;
 
 // The launch whose wait is under way: the runner's callback is a plain function.
@@ -42,7 +42,7 @@ bool ShowsAWindow(DWORD process) {
     bool found;
   } find{process, false};
   EnumWindows(
-      [](HWND w, LPARAM lp) -> BOOL {
+      [](HWND w, LPARAM lp) CALLBACK -> BOOL {
         auto& f = *reinterpret_cast<TFind*>(lp);
         DWORD pid = 0;
         GetWindowThreadProcessId(w, &pid);
