@@ -79,9 +79,12 @@ bool THandOverWait::Busy() {
 
 LRESULT CALLBACK THandOverWait::WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   // Only the creation's own: another program can send a WM_NCCREATE later, its structure
-  // copied across, and must not name the object behind the window.
-  if (msg == WM_NCCREATE && !GetWindowLongPtrW(wnd, GWLP_USERDATA))
+  // copied across, and must neither name the object behind the window nor, through the
+  // default handling, give the window the name in it.
+  if (msg == WM_NCCREATE) {
+    if (GetWindowLongPtrW(wnd, GWLP_USERDATA)) return TRUE;
     SetWindowLongPtrW(wnd, GWLP_USERDATA, LONG_PTR(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+  }
   auto* self = reinterpret_cast<THandOverWait*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
   switch (msg) {
   case WM_COMMAND:

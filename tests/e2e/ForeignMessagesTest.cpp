@@ -143,7 +143,8 @@ TEST_F(ForeignMessages, PostedWhileAMessageBoxIsOpenTheyAreDroppedThere) {
 }
 
 // A creation message another program sends to the launcher's hand-over window after its
-// creation names no object behind it: later starts are still handed over, and the close saves.
+// creation names no object behind it, nor renames the window later starts look for: they are
+// still handed over, and the close saves.
 TEST_F(ForeignMessages, ACreationMessageFromAnotherProgramIsNotTaken) {
   RegAdd(L"Delphi7", L"App", ide);
   RegAdd(L"Delphi6", L"App", ide);
