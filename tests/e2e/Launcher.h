@@ -34,12 +34,22 @@ inline std::string ErrorText(DWORD error) {
 
 // Runs a command line and waits for it, a minute at most; its exit code. A program that cannot
 // be started or does not end fails the test with the reason, never passes for an exit code.
+// Wine's process creation fails now and then with ERROR_INTERNAL_ERROR on a machine loaded
+// past its cores (seen once for reg.exe at a load of 6 on two cores): that one is tried again.
 inline DWORD RunCommand(std::wstring cmd) {
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    ADD_FAILURE() << "cannot start " << testing::PrintToString(cmd) << ": " << ErrorText(GetLastError());
+  bool started = false;
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    started = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
+    error = started ? 0 : GetLastError();
+    if (error != ERROR_INTERNAL_ERROR) break;
+    Sleep(500);
+  }
+  if (!started) {
+    ADD_FAILURE() << "cannot start " << testing::PrintToString(cmd) << ": " << ErrorText(error);
     return DWORD(-1);
   }
   DWORD code = DWORD(-1);
