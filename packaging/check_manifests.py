@@ -106,7 +106,7 @@ def check_winget(dist, version, schemas, hashes, faults):
         if manifests["version"].get("DefaultLocale") != manifests["defaultLocale"].get("PackageLocale"):
             faults.append("winget: the version manifest's DefaultLocale is not the default locale manifest's")
     description = str(manifests.get("defaultLocale", {}).get("Description"))
-    if not ("ランチャー" in description and "launcher for the Borland Delphi IDE" in description):
+    if not ("ランチャー" in description and "launcher for the Delphi IDE" in description):
         faults.append("winget: the description is not in Japanese and English")
 
     urls = {}

@@ -79,8 +79,8 @@ def scoop_manifest(version, hashes, names, template, homepage):
             "(an editor that replaces the file).",
         ],
         "version": version,
-        "description": "Launcher for the Borland Delphi IDE: pick the IDE version, the project and "
-                       "the start-up switches (Japanese user interface)",
+        "description": "Launcher for the Delphi IDE, Borland's and the later bds.exe: pick the IDE version, "
+                       "the project and the start-up switches (Japanese user interface)",
         "homepage": homepage,
         "license": "Unknown",
         "architecture": arch,
@@ -160,7 +160,7 @@ def winget_manifests(version, hashes, names, template, homepage, intros, epoch):
         "PackageUrl": homepage,
         # Unknown until publication, as in the Scoop manifest.
         "License": "Unknown",
-        "ShortDescription": "Borland Delphi IDE のランチャー / Launcher for the Borland Delphi IDE "
+        "ShortDescription": "Delphi IDE のランチャー / Launcher for the Delphi IDE "
                             "(Japanese user interface)",
         "Description": japanese + "\n\n" + english,
         "Moniker": WINGET_ALIAS,
