@@ -210,6 +210,8 @@ TEST_P(HiddenWait, ShowsTheWindowWithItsWayOutAndEscLeaves) {
   s.Splash = GetParam();
   TWin32TextFileSystem files;
   SaveLikeFormDestroy(exe, files, s);
+  // The IDE outlives the whole test, however slow the machine: it is looked for at the end.
+  SetIdeTiming(0, 180000);
   SetEnvironmentVariableW(L"QV_IDE_DELAY", L"never");
   ASSERT_NO_FATAL_FAILURE(Spawn(L"\"" + NewProject + L"\""));
   ASSERT_TRUE(WaitFor([&] { return !IdeCommandLines().empty(); }));
@@ -247,6 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Splash, HiddenWait, testing::Values(0, 1),
 // start meanwhile brings the waiting launcher to the front at once, with its way out.
 TEST_F(Versions, ALaterStartDuringAnUnseenWaitBringsTheWaitingLauncherToTheFront) {
   SaveState({L"通常起動"}, 0, L"Delphi7");
+  SetIdeTiming(0, 180000);
   SetEnvironmentVariableW(L"QV_IDE_DELAY", L"never");
   SetEnvironmentVariableW(L"QV_IDE_SPLASH", L"1");
   Spawn(L"\"" + NewProject + L"\"");
