@@ -41,18 +41,19 @@ void TToolTip::SetPart(int id, const RECT& part, const std::wstring& text) {
   monitor.cbSize = sizeof monitor;
   if (GetMonitorInfoW(MonitorFromRect(&screen, MONITOR_DEFAULTTONEAREST), &monitor))
     width = std::min<int>(width, monitor.rcWork.right - monitor.rcWork.left - 2 * TipMargin);
-  shown_ = BreakLines(text_, width, [&](std::wstring_view piece) { return TextWidth(piece); });
+  {
+    // One device context for all the pieces measured.
+    const TWindowDC dc(tip_.get());
+    const TSelectObject font(dc.get(), HGDIOBJ(SendMessageW(tip_.get(), WM_GETFONT, 0, 0)));
+    shown_ = BreakLines(text_, width, [&](std::wstring_view piece) {
+      SIZE size{};
+      GetTextExtentPoint32W(dc.get(), piece.data(), int(piece.size()), &size);
+      return int(size.cx);
+    });
+  }
   SendMessageW(tip_.get(), TTM_SETMAXTIPWIDTH, 0, width);
   ti.lpszText = shown_.data();
   SendMessageW(tip_.get(), TTM_ADDTOOLW, 0, LPARAM(&ti));
-}
-
-int TToolTip::TextWidth(std::wstring_view piece) const {
-  const TWindowDC dc(tip_.get());
-  const TSelectObject font(dc.get(), HGDIOBJ(SendMessageW(tip_.get(), WM_GETFONT, 0, 0)));
-  SIZE size{};
-  GetTextExtentPoint32W(dc.get(), piece.data(), int(piece.size()), &size);
-  return size.cx;
 }
 
 void TToolTip::Relay(UINT msg, WPARAM wp, LPARAM lp) {

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <string>
-#include <string_view>
 
 #include "ScopedWin.h"
 
@@ -20,9 +19,6 @@ public:
   void Relay(UINT msg, WPARAM wp, LPARAM lp);
 
 private:
-  // A piece of text's width in the tip's font.
-  int TextWidth(std::wstring_view piece) const;
-
   HWND owner_;
   TScopedWindow tip_;
   int id_ = -1;
